@@ -1,0 +1,39 @@
+#pragma once
+// User actions and screen reading for tests. Every action goes through the toolkit's real event
+// path (Win32 messages to the real control, Qt events to the real widget) and returns after the
+// toolkit has handled it. Texts read here are UTF-8, as a user reads them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace ui_test {
+
+void Click(ui::Control* control);
+void DoubleClick(ui::Control* control);
+// Key press and release on the control that has, or is given, the focus. mods: ui::Modifier bits.
+void PressKey(ui::Control* control, int vk, unsigned mods = 0);
+void TypeText(ui::Control* control, const std::string& utf8);   // as typed, character by character
+void PasteText(ui::Control* control, const std::string& utf8);  // through the clipboard
+void Resize(ui::Control* window, int width, int height);  // as a user drags the frame (limits apply)
+ui::Control* Focused();
+void Focus(ui::Control* control);
+
+std::string VisibleText(ui::Control* control);  // caption or content
+struct Run {
+  std::string Text;  // UTF-8
+  uint32_t Color = 0;
+  bool Bold = false, Italic = false, Underline = false;
+};
+std::vector<Run> RichRuns(ui::Control* rich);  // adjacent characters of equal format form one run
+bool ShownOnScreen(ui::Control* control);      // visible itself and all its parents
+
+// Runs `answer` with the caption and text of the next message box that opens on this thread, then
+// closes that box with its default button. Calls made before the box opens return at once.
+void AnswerNextMessageBox(std::function<void(const std::string& caption, const std::string& text)> answer);
+
+// Handles events until `done` holds or `timeoutMs` passed; answers whether `done` held.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+
+}  // namespace ui_test

@@ -79,6 +79,8 @@ class Hook {
 void InitApplication(int argc, char** argv);  // once, before any control exists
 void RunMessageLoop();                        // until the main window has closed
 void ProcessPendingEvents();                  // handles what is queued now, then returns
+// The unhandled-fault path: an error box without owner or caption showing `message`, then exit code 1.
+[[noreturn]] void FatalFault(const std::string& message);
 
 // Controls. The parent is null only for a main window. A control is created hidden; Show() makes it
 // visible (children of a visible parent are shown with it).

@@ -1,0 +1,15 @@
+#pragma once
+// Placing aligned children inside their parent, apart from any control.
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui.h"
+
+enum TAlign : uint8_t { alNone, alLeft, alTop, alRight, alBottom, alClient };
+
+// Placement of aligned children: top and bottom first, then left and right, then the filling one.
+struct TAlignItem {
+  uint8_t Align;
+  ui::Rect Bounds;  // in: current bounds; out: placed bounds
+};
+void AlignChildren(const ui::Rect& area, std::vector<TAlignItem>& items);

@@ -1,0 +1,61 @@
+#pragma once
+// The settings and behaviour that every control element shares, over the window library.
+#include <string>
+#include <vector>
+
+#include "elements/align.h"
+#include "elements/link.h"
+#include "platform/ui.h"
+
+struct TFontRec {
+  std::string Name = "MS Sans Serif";
+  uint8_t Size = 8;
+  uint8_t Style = 0;
+  uint32_t Color = 0;
+  uint8_t Charset = 1;  // 1 default, 204 Cyrillic
+};
+
+
+class THIControl : public ui::Events, public ui::Hook {
+ public:
+  THIControl(ui::Kind kind, THIControl* parent);
+  THIControl(const THIControl&) = delete;
+  THIControl& operator=(const THIControl&) = delete;
+  virtual ~THIControl();
+
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  uint8_t Align = alNone;
+  ui::SysColor Color = ui::SysColor::ButtonFace;
+  TFontRec Font;
+  bool Visible = true;
+  bool Enabled = true;
+  int Ctl3D = 2;
+  int EdgeStyle = 0;
+  int TabOrder = 0;
+  int LayoutWidth = 0, LayoutHeight = 0;  // share in a box layout, percent; 0 keeps the own size
+  std::string Caption;                    // caption, or initial text of edits and memos
+
+  // Applies the settings once, after they have been assigned.
+  void Init();
+  ui::Control* Handle() const { return handle_; }
+  THIControl* Parent() const { return parent_; }
+  ui::Kind Kind() const { return kind_; }
+
+  void doEnabled(TData& value, uint16_t index);  // integer 0 disables, anything else enables
+  void doVisible(TData& value, uint16_t index);  // integer 0 hides, anything else shows
+  void SetShown(bool visible);
+  void SetBounds(const ui::Rect& r);
+
+ protected:
+  virtual void Initialized() {}  // settings of the control's own kind
+  void Resized(ui::Control* host) override;
+
+ private:
+  void Realign();
+  ui::Rect AlignArea() const;
+
+  ui::Kind kind_;
+  THIControl* parent_;
+  ui::Control* handle_ = nullptr;
+  std::vector<THIControl*> children_;  // in creation order, which is the placing order within a side
+};

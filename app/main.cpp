@@ -1,6 +1,24 @@
+#include <exception>
+#include <string>
+
+#include "app/hiMainForm_24B2EB0.h"
+#include "elements/link.h"
 #include "platform/ui.h"
 
 int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
+  try {
+    if (argc > 1 && std::string(argv[1]) == "/ih") {
+      ui::MessageBox(nullptr, "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 Linkweave.", "Linkweave Info",  // Сделано в Linkweave.
+                     ui::BoxIcon::None, false);
+      return 0;
+    }
+    auto* scheme = new TClassMainForm_24B2EB0();
+    RunStartStep();
+    ui::RunMessageLoop();
+    delete scheme;
+  } catch (const std::exception& fault) {
+    ui::FatalFault(fault.what());
+  }
   return 0;
 }

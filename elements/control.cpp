@@ -34,6 +34,12 @@ THIControl::~THIControl() {
   }
 }
 
+THIControl* THIControl::TopLevel() {
+  THIControl* c = this;
+  while (c->parent_) c = c->parent_;
+  return c;
+}
+
 void THIControl::Init() {
   if (handle_) return;
   handle_ = ui::Create(kind_, parent_ ? parent_->handle_ : nullptr, this);

@@ -39,6 +39,7 @@ class THIControl : public ui::Events, public ui::Hook {
   void Init();
   ui::Control* Handle() const { return handle_; }
   THIControl* Parent() const { return parent_; }
+  THIControl* TopLevel();  // the window this control sits in
   ui::Kind Kind() const { return kind_; }
 
   void doEnabled(TData& value, uint16_t index);  // integer 0 disables, anything else enables

@@ -56,3 +56,9 @@ class THIEditMulti {
   void RaiseOutput(TData& value, uint16_t index);     // fires the container's output
   void ReadDataInput(TData& answer, uint16_t index);  // reads the container's data input
 };
+
+// The factory of a child scheme class whose constructor takes (container, parent scheme, parent control).
+template <class Scheme>
+TClassMultiBase* ChildFactory(THIMultiElement* container, THIControl* parentControl, TScheme* parentScheme) {
+  return new Scheme(container, parentScheme, parentControl);
+}

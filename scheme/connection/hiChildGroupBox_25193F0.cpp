@@ -1,0 +1,121 @@
+#include "scheme/connection/hiChildGroupBox_25193F0.h"
+
+#include "elements/box_layout.h"
+
+namespace {
+
+void PlaceControl(THIControl* c, int left, int top, int width, int height) {
+  c->Left = left, c->Top = top, c->Width = width, c->Height = height;
+}
+
+}  // namespace
+
+TClassChildGroupBox_25193F0::TClassChildGroupBox_25193F0(THIMultiElement* container, TScheme* parentScheme,
+                                                         THIControl* parentControl) {
+  SettingsFrame = Make<THIGroupBox>(parentControl);
+  SettingsFrame->Caption = "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8";  // Настройки
+  PlaceControl(SettingsFrame, 71, 1, 622, 49);
+  SettingsFrame->Ctl3D = 1;
+  SettingsFrame->LayoutWidth = 100, SettingsFrame->LayoutHeight = 100;
+  SettingsFrame->Init();
+  Frame = SettingsFrame;
+
+  Ports = Make<THIEditMulti>(container, this, 1, 1);
+
+  AddressEdit = Make<THIEdit>(SettingsFrame);
+  PlaceControl(AddressEdit, 45, 18, 188, 20);
+  AddressEdit->Ctl3D = 0;
+  AddressEdit->Caption = "127.0.0.1";
+  AddressEdit->Init();
+
+  AddressLabel = Make<THILabel>(SettingsFrame);
+  PlaceControl(AddressLabel, 10, 20, 35, 17);
+  AddressLabel->Ctl3D = 1;
+  AddressLabel->Caption = "\xC0\xE4\xF0\xE5\xF1";  // Адрес
+  AddressLabel->Init();
+
+  PortLabel = Make<THILabel>(SettingsFrame);
+  PlaceControl(PortLabel, 263, 20, 29, 17);
+  PortLabel->Ctl3D = 1;
+  PortLabel->Caption = "\xCF\xEE\xF0\xF2";  // Порт
+  PortLabel->Init();
+
+  PortEdit = Make<THIEdit>(SettingsFrame);
+  PlaceControl(PortEdit, 292, 18, 60, 20);
+  PortEdit->Ctl3D = 0;
+  PortEdit->Caption = "80";
+  PortEdit->Init();
+
+  DisconnectButton = Make<THIButton>(SettingsFrame);
+  PlaceControl(DisconnectButton, 429, 10, 70, 35);
+  DisconnectButton->Ctl3D = 1;
+  DisconnectButton->Caption = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC";  // Отключить
+  DisconnectButton->Enabled = false;
+  DisconnectButton->Init();
+
+  ConnectButton = Make<THIButton>(SettingsFrame);
+  PlaceControl(ConnectButton, 359, 10, 70, 35);
+  ConnectButton->Ctl3D = 1;
+  ConnectButton->Caption = "\xD1\xEE\xE5\xE4\xE8\xED\xE8\xF2\xFC";  // Соединить
+  ConnectButton->Init();
+
+  EnableInverter = Make<THIMath>();
+  EnableInverter->OpType = THIMath::Xor;
+  EnableInverter->Op1 = 0.0;
+  EnableInverter->Op2 = 1.0;
+  EnableInverter->ResultType = THIMath::AsIntegerResult;
+
+  EnableHub = Make<THIHub>(2);
+  InputLockHub = Make<THIHub>(3);
+
+  EnterKeyCheck = Make<THIIf_else>();
+  EnterKeyCheck->Type = THIIf_else::Equal;
+  EnterKeyCheck->Op2 = MakeInteger(13);
+
+  PingButton = Make<THIButton>(SettingsFrame);
+  PlaceControl(PingButton, 235, 18, 20, 20);
+  PingButton->Ctl3D = 1;
+  PingButton->Caption = "?";
+  PingButton->Init();
+
+  HostPing = Make<THIPing>();
+  HostPing->Host = "localhost";
+  HostPing->DataSize = 128;
+  HostPing->Timeout = 1000;
+
+  PingFailMessage = Make<THIMessage>();
+  PingFailMessage->Caption = "\xC8\xED\xF4\xEE\xF0\xEC\xE0\xF6\xE8\xFF";  // Информация
+  PingFailMessage->Icon = ui::BoxIcon::Information;
+
+  ConnectValue = Make<THIDoData>();
+
+  PingFailText = Make<THIFormatStr>(2);
+  // Узел не найден или проблемы со связью!\n\rОшибка: %1
+  PingFailText->Mask =
+      "\xD3\xE7\xE5\xEB \xED\xE5 \xED\xE0\xE9\xE4\xE5\xED \xE8\xEB\xE8 \xEF\xF0\xEE\xE1\xEB\xE5\xEC\xFB "
+      "\xF1\xEE \xF1\xE2\xFF\xE7\xFC\xFE!\n\r\xCE\xF8\xE8\xE1\xEA\xE0: %1";
+
+  Ports->Inputs[0] = LinkTo<&THIHub::doEvent>(EnableHub);                                 // 1
+  Ports->DataOutputs[0] = LinkTo<&THIEdit::GetText>(PortEdit);                           // 2
+  AddressEdit->EventKeyDown = LinkTo<&THIIf_else::doCompare>(EnterKeyCheck);             // 3
+  PortEdit->EventKeyDown = LinkTo<&THIIf_else::doCompare>(EnterKeyCheck);                // 4
+  DisconnectButton->EventClick = LinkTo<&THIEditMulti::RaiseOutput>(Ports, 1);           // 5
+  ConnectButton->EventClick = LinkTo<&THIDoData::doData>(ConnectValue);                  // 6
+  EnableInverter->EventResult = LinkTo<&THIHub::doEvent>(InputLockHub);                  // 7
+  EnableHub->Outputs[0] = LinkTo<&THIMath::doOperation>(EnableInverter);                 // 8
+  EnableHub->Outputs[1] = LinkTo<&THIControl::doEnabled>(DisconnectButton);              // 9
+  InputLockHub->Outputs[0] = LinkTo<&THIControl::doEnabled>(ConnectButton);              // 10
+  InputLockHub->Outputs[1] = LinkTo<&THIControl::doEnabled>(AddressEdit);                // 11
+  InputLockHub->Outputs[2] = LinkTo<&THIControl::doEnabled>(PortEdit);                   // 12
+  EnterKeyCheck->OnTrue = LinkTo<&THIDoData::doData>(ConnectValue);                      // 13
+  PingButton->EventClick = LinkTo<&THIPing::Ping>(HostPing);                             // 14
+  HostPing->Replied = LinkTo<&THIEdit::doText>(AddressEdit);                             // 15
+  HostPing->Failed = LinkTo<&THIFormatStr::doString>(PingFailText);                      // 16
+  HostPing->HostPoint = LinkTo<&THIEdit::GetText>(AddressEdit);                          // 17
+  ConnectValue->EventData = LinkTo<&THIEditMulti::RaiseOutput>(Ports, 0);                // 18
+  ConnectValue->DataPoint = LinkTo<&THIEdit::GetText>(AddressEdit);                      // 19
+  PingFailText->EventFString = LinkTo<&THIMessage::doMessage>(PingFailMessage);          // 20
+
+  if (THIBoxLayout* layout = parentScheme->ChildLayout()) layout->Add(SettingsFrame);
+  ui::EnableKeyboardNavigation(SettingsFrame->TopLevel()->Handle());
+}

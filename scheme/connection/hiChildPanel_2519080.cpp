@@ -3,11 +3,6 @@
 #include "scheme/connection/hiChildGroupBox_25193F0.h"
 #include "scheme/connection/hiChildGroupBox_25196B0.h"
 
-namespace {
-// Framing of values on the wire: the bare bytes of the text.
-constexpr uint8_t StringValues = 1;
-}  // namespace
-
 TClassChildPanel_2519080::TClassChildPanel_2519080(THIMultiElement* container, TScheme* parentScheme,
                                                    THIControl* parentControl) {
   Panel = Make<THIPanel>(parentControl);
@@ -25,7 +20,7 @@ TClassChildPanel_2519080::TClassChildPanel_2519080(THIMultiElement* container, T
 
   Server = Make<THITCP_Server>();
   Server->Port = 0;
-  Server->DataType = StringValues;
+  Server->DataType = TDataType::String;  // the bare bytes of the text
 
   DisconnectBranch = Make<THIIf_else>();
   DisconnectBranch->Type = THIIf_else::Equal;
@@ -58,7 +53,7 @@ TClassChildPanel_2519080::TClassChildPanel_2519080(THIMultiElement* container, T
   Client = Make<THITCP_Client>();
   Client->Host = "";
   Client->Port = 0;
-  Client->DataType = StringValues;
+  Client->DataType = TDataType::String;  // the bare bytes of the text
 
   Ports->Inputs[0] = LinkTo<&THIHub::doEvent>(TransmitHub);                                    // 1
   Ports->DataOutputs[0] = LinkTo<&THIMultiElement::PortData>(RoleBox, 0);                     // 2

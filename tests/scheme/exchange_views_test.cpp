@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "scheme/exchange/hiChildGroupBox_2519E40.h"
+#include "scheme/exchange/hiChildGroupBox_2519EF0.h"
+#include "scheme/exchange/hiChildPanel_2519760.h"
+#include "scheme/exchange/hiChildGroupBox_2519970.h"
+#include "tests/support/recorder.h"
+#include "tests/support/scheme_host.h"
+
+namespace {
+
+using ConnectionsList = WindowTest;
+
+TEST_F(ConnectionsList, AddsClearsShowsAndHides) {
+  HostScheme host;
+  THIMultiElement box(form.get(), &host, 1, 0);
+  auto* group = BuildChild<TClassChildGroupBox_2519E40>(box);
+  Start();
+  auto port = [&](uint16_t i, TData v) { box.PortEvent(v, i); };
+  ui::Control* memo = group->ConnectionsMemo->Handle();
+
+  EXPECT_FALSE(ui_test::ShownOnScreen(group->ConnectionsFrame->Handle()));
+  port(2, MakeString("0"));
+  EXPECT_TRUE(ui_test::ShownOnScreen(group->ConnectionsFrame->Handle()));
+  port(0, MakeString("127.0.0.1"));
+  port(0, MakeString("127.0.0.1"));
+  EXPECT_EQ(ui::Text(memo), "127.0.0.1\r\n127.0.0.1");
+  port(2, MakeInteger(0));
+  EXPECT_FALSE(ui_test::ShownOnScreen(group->ConnectionsFrame->Handle()));
+  port(2, MakeNull());
+  EXPECT_EQ(ui::Text(memo), "127.0.0.1\r\n127.0.0.1") << "hiding keeps the lines";
+  port(1, MakeNull());
+  EXPECT_EQ(ui::Text(memo), "");
+
+  ui_test::TypeText(memo, "typed");
+  EXPECT_EQ(ui::Text(memo), "") << "the list is read-only";
+}
+
+using Reception = WindowTest;
+
+TEST_F(Reception, AppendsValuesInTheirColourAndClearsOnDoubleClick) {
+  HostScheme host;
+  THIMultiElement box(form.get(), &host, 0, 0);
+  auto* group = BuildChild<TClassChildGroupBox_2519EF0>(box);
+  group->ReceptionFrame->SetBounds({0, 0, 594, 140});
+  Start();
+  ui::Control* log = group->Log->Handle();
+
+  TData abc = MakeString("abc");
+  box.PortEvent(abc, 0);
+  TData def = MakeString("def\r\n");
+  box.PortEvent(def, 0);
+  TData hello = MakeString("hello");
+  TData* anchor = AppendChain(hello, MakeString("127.0.0.1"));
+  TData fired = hello;
+  box.PortEvent(fired, 0);
+  FreeChainTail(*anchor);
+
+  auto runs = ui_test::RichRuns(log);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].Color, 0u);
+  EXPECT_EQ(runs[1].Text, "hello");
+  EXPECT_EQ(runs[1].Color, 127u) << "red from the first octet of the sender";
+  EXPECT_EQ(ui_test::VisibleText(log), "abcdef\nhello");
+
+  ui_test::TypeText(log, "x");
+  EXPECT_EQ(ui_test::VisibleText(log), "abcdef\nhello");
+  ui_test::DoubleClick(log);
+  EXPECT_EQ(ui_test::VisibleText(log), "");
+  TData after = MakeString("again");
+  box.PortEvent(after, 0);
+  EXPECT_EQ(ui_test::VisibleText(log), "again");
+}
+
+TEST_F(Reception, AZeroByteHidesNothingThatFollows) {
+  HostScheme host;
+  THIMultiElement box(form.get(), &host, 0, 0);
+  auto* group = BuildChild<TClassChildGroupBox_2519EF0>(box);
+  Start();
+  TData value = MakeString(std::string("ab\0cd", 5));
+  box.PortEvent(value, 0);
+  EXPECT_EQ(ui_test::VisibleText(group->Log->Handle()), u8"ab\u25A1cd");
+}
+
+// The exchange panel with its two data inputs answered by the test, as the controller would.
+class ExchangePanel : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    role.Value = MakeInteger(1);
+    count.Value = MakeInteger(0);
+    box = std::make_unique<THIMultiElement>(form.get(), &host, 1, 2);
+    box->Outputs[0] = transmitted.Link();
+    box->DataInputs[0] = role.Link();
+    box->DataInputs[1] = count.Link();
+    panel = BuildChild<TClassChildPanel_2519760>(*box);
+    panel->Panel->SetBounds({0, 0, 594, 180});
+    transmit = static_cast<TClassChildGroupBox_2519970*>(panel->TransmitBox->Scheme());
+    list = static_cast<TClassChildGroupBox_2519E40*>(panel->ConnectionsBox->Scheme());
+    Start();
+  }
+  void TearDown() override {
+    box.reset();
+    WindowTest::TearDown();
+  }
+  void LinkState(int v) {
+    TData d = MakeInteger(v);
+    box->PortEvent(d, 2);
+  }
+  // The controller's re-sending: ListReset with the cause, then one ListItem per client.
+  void Resend(TData cause, std::vector<std::string> clients) {
+    count.Value = MakeInteger(int32_t(clients.size()));
+    box->PortEvent(cause, 1);
+    for (auto& c : clients) {
+      TData item = MakeString(c);
+      box->PortEvent(item, 0);
+    }
+  }
+  bool SendEnabled() { return ui::Enabled(transmit->SendButton->Handle()); }
+  bool ListShown() { return ui_test::ShownOnScreen(list->ConnectionsFrame->Handle()); }
+  std::string ListText() { return ui::Text(list->ConnectionsMemo->Handle()); }
+
+  HostScheme host;
+  ValueSource role, count;
+  Recorder transmitted;
+  std::unique_ptr<THIMultiElement> box;
+  TClassChildPanel_2519760* panel = nullptr;
+  TClassChildGroupBox_2519970* transmit = nullptr;
+  TClassChildGroupBox_2519E40* list = nullptr;
+};
+
+TEST_F(ExchangePanel, ClientRoleSendFollowsTheConnectionAndTheListStaysHidden) {
+  EXPECT_FALSE(SendEnabled());
+  EXPECT_FALSE(ListShown());
+  LinkState(1);
+  EXPECT_TRUE(SendEnabled());
+  EXPECT_FALSE(ListShown());
+  LinkState(0);
+  EXPECT_FALSE(SendEnabled());
+  EXPECT_FALSE(ListShown());
+}
+
+TEST_F(ExchangePanel, ServerRoleFollowsTheClientList) {
+  role.Value = MakeInteger(2);
+  LinkState(1);
+  EXPECT_TRUE(ListShown()) << "listening shows the empty list";
+  EXPECT_FALSE(SendEnabled()) << "and leaves Send alone";
+  EXPECT_EQ(ListText(), "");
+
+  Resend(MakeString("127.0.0.1"), {"127.0.0.1"});
+  EXPECT_TRUE(SendEnabled());
+  Resend(MakeString("127.0.0.2"), {"127.0.0.1", "127.0.0.2"});
+  EXPECT_EQ(ListText(), "127.0.0.1\r\n127.0.0.2");
+  Resend(MakeString("127.0.0.1"), {"127.0.0.2"});  // the first disconnected
+  EXPECT_EQ(ListText(), "127.0.0.2");
+  EXPECT_TRUE(SendEnabled());
+  Resend(MakeString("127.0.0.2"), {});
+  EXPECT_EQ(ListText(), "");
+  EXPECT_FALSE(SendEnabled());
+
+  Resend(MakeString("127.0.0.3"), {"127.0.0.3"});
+  LinkState(0);  // the server closes: list hidden, then a last empty re-sending
+  Resend(MakeNull(), {});
+  EXPECT_FALSE(ListShown());
+  EXPECT_EQ(ListText(), "");
+  EXPECT_FALSE(SendEnabled());
+}
+
+TEST_F(ExchangePanel, LayoutGivesTheListAStripOnTheLeft) {
+  ui::Rect whole = ui::Bounds(transmit->TransmitFrame->Handle());
+  EXPECT_EQ(whole.Left, 1);
+  EXPECT_EQ(whole.Width, 592);
+  role.Value = MakeInteger(2);
+  LinkState(1);
+  EXPECT_EQ(ui::Bounds(list->ConnectionsFrame->Handle()).Width, 165);
+  EXPECT_EQ(ui::Bounds(transmit->TransmitFrame->Handle()).Left, 166);
+}
+
+TEST_F(ExchangePanel, EveryValueOfTheGroupLeavesOnTransmitInOrder) {
+  LinkState(1);
+  ui_test::Click(transmit->LfBox->Handle());
+  ui_test::Click(transmit->CrBox->Handle());
+  ui::SetText(transmit->TextMemo->Handle(), "a\r\nb");
+  ui_test::Click(transmit->SendButton->Handle());
+  ASSERT_EQ(transmitted.Events.size(), 4u);
+  EXPECT_EQ(AsText(transmitted.Events[0].Value), "a");
+  EXPECT_TRUE(transmitted.Events[1].Value.IsNull());
+  EXPECT_EQ(AsText(transmitted.Events[2].Value), "b");
+  EXPECT_TRUE(transmitted.Events[3].Value.IsNull());
+}
+
+}  // namespace

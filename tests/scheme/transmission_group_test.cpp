@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "scheme/exchange/hiChildGroupBox_2519970.h"
+#include "tests/support/recorder.h"
+#include "tests/support/scheme_host.h"
+
+namespace {
+
+class TransmissionGroup : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    box = std::make_unique<THIMultiElement>(form.get(), &host, 1, 0);
+    box->Outputs[0] = sent.Link();
+    group = BuildChild<TClassChildGroupBox_2519970>(*box);
+    group->TransmitFrame->SetBounds({0, 0, 427, 178});
+    Start();
+  }
+  void TearDown() override {
+    box.reset();
+    WindowTest::TearDown();
+  }
+  void Enable(TData value) { box->PortEvent(value, 0); }
+  void SetMemo(const std::string& text) { ui::SetText(group->TextMemo->Handle(), text); }
+  // What Transmit carried, a null value shown as "<null>".
+  std::vector<std::string> Sent() const {
+    std::vector<std::string> out;
+    for (const auto& e : sent.Events) out.push_back(e.Value.IsNull() ? "<null>" : AsText(e.Value));
+    return out;
+  }
+
+  HostScheme host;
+  Recorder sent;
+  std::unique_ptr<THIMultiElement> box;
+  TClassChildGroupBox_2519970* group = nullptr;
+};
+
+TEST_F(TransmissionGroup, StartsWithTheDesignedState) {
+  EXPECT_FALSE(ui::Enabled(group->SendButton->Handle()));
+  EXPECT_EQ(ui_test::VisibleText(group->TextMemo->Handle()), "123qweasd");
+  EXPECT_TRUE(ui::Checked(group->CrBox->Handle()));
+  EXPECT_TRUE(ui::Checked(group->LfBox->Handle()));
+  EXPECT_EQ(ui_test::VisibleText(group->TransmitFrame->Handle()), u8"Передача");
+  EXPECT_EQ(ui_test::VisibleText(group->SendButton->Handle()), u8"Отправить");
+}
+
+TEST_F(TransmissionGroup, TypedLinesGoOutEachFollowedByItsEnding) {
+  Enable(MakeInteger(1));
+  SetMemo("");
+  ui_test::TypeText(group->TextMemo->Handle(), "ab");
+  ui_test::PressKey(group->TextMemo->Handle(), ui::VkReturn);
+  ui_test::TypeText(group->TextMemo->Handle(), "cd");
+  ui_test::Click(group->SendButton->Handle());
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"ab", "\r\n", "cd", "\r\n"}));
+
+  sent.Events.clear();
+  ui_test::PressKey(group->TextMemo->Handle(), ui::VkReturn);  // a trailing line break: one more, empty line
+  ui_test::Click(group->SendButton->Handle());
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"ab", "\r\n", "cd", "\r\n", "", "\r\n"}));
+}
+
+TEST_F(TransmissionGroup, EndingsFollowTheBoxes) {
+  Enable(MakeInteger(1));
+  SetMemo("x");
+  struct Case {
+    bool cr, lf;
+    const char* ending;
+  } cases[] = {{true, true, "\r\n"}, {true, false, "\r"}, {false, true, "\n"}, {false, false, "<null>"}};
+  for (const auto& c : cases) {
+    if (ui::Checked(group->CrBox->Handle()) != c.cr) ui_test::Click(group->CrBox->Handle());
+    if (ui::Checked(group->LfBox->Handle()) != c.lf) ui_test::Click(group->LfBox->Handle());
+    sent.Events.clear();
+    ui_test::Click(group->SendButton->Handle());
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"x", c.ending})) << c.cr << c.lf;
+  }
+}
+
+TEST_F(TransmissionGroup, AnEmptyMemoIsOneEmptyLine) {
+  Enable(MakeInteger(1));
+  SetMemo("");
+  ui_test::Click(group->SendButton->Handle());
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"", "\r\n"}));
+}
+
+TEST_F(TransmissionGroup, AWrappedLineIsSentAsItsDisplayLines) {
+  Enable(MakeInteger(1));
+  std::string longLine;
+  for (int i = 0; i < 40; ++i) longLine += "word" + std::to_string(i) + " ";
+  SetMemo(longLine);
+  ui_test::Click(group->SendButton->Handle());
+  std::vector<std::string> values = Sent();
+  ASSERT_GE(values.size(), 4u) << "the line wraps at the memo's width";
+  std::string joined;
+  for (size_t i = 0; i < values.size(); i += 2) {
+    joined += values[i];
+    EXPECT_EQ(values[i + 1], "\r\n");
+  }
+  EXPECT_EQ(joined, longLine);
+}
+
+TEST_F(TransmissionGroup, CtrlShiftEnterSendsEvenWhileTheButtonIsDisabled) {
+  SetMemo("q");
+  ui::Control* memo = group->TextMemo->Handle();
+  ui_test::PressKey(memo, ui::VkReturn);
+  ui_test::PressKey(memo, ui::VkReturn, ui::ModCtrl);
+  ui_test::PressKey(memo, ui::VkReturn, ui::ModShift);
+  EXPECT_TRUE(sent.Events.empty());
+  SetMemo("q");
+  ui_test::PressKey(memo, ui::VkReturn, ui::ModCtrl | ui::ModShift);
+  ASSERT_GE(sent.Events.size(), 2u);
+  EXPECT_EQ(Sent()[0], "q");
+  EXPECT_EQ(Sent()[1], "\r\n");
+}
+
+TEST_F(TransmissionGroup, EnableSendFollowsTruth) {
+  struct Case {
+    TData value;
+    bool enabled;
+  } cases[] = {{MakeInteger(1), true}, {MakeInteger(0), false}, {MakeString("0"), true},
+               {MakeInteger(0), false}, {MakeNull(), true}};
+  for (auto& c : cases) {
+    Enable(c.value);
+    EXPECT_EQ(ui::Enabled(group->SendButton->Handle()), c.enabled);
+  }
+  EXPECT_TRUE(ui::Enabled(group->TextMemo->Handle()));
+  EXPECT_TRUE(ui::Enabled(group->CrBox->Handle()));
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/hiMainForm_24B2EB0.h"
+#include "platform/test_peer.h"
+#include "platform/ui_test.h"
+#include "scheme/connection/hiChildGroupBox_25193F0.h"
+#include "scheme/connection/hiChildGroupBox_25196B0.h"
+#include "scheme/connection/hiChildPanel_2519080.h"
+#include "scheme/exchange/hiChildGroupBox_2519970.h"
+#include "scheme/exchange/hiChildGroupBox_2519E40.h"
+#include "scheme/exchange/hiChildGroupBox_2519EF0.h"
+#include "scheme/exchange/hiChildPanel_2519760.h"
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+// The whole program's window, started as the entry starts it, driven as a user drives it.
+class MainWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetFiringEnabled(false);
+    scheme = std::make_unique<TClassMainForm_24B2EB0>();
+    RunStartStep();
+    ui::ProcessPendingEvents();
+    controller = static_cast<TClassChildPanel_2519080*>(scheme->ControllerBox->Scheme());
+    settings = static_cast<TClassChildGroupBox_25193F0*>(controller->SettingsBox->Scheme());
+    roles = static_cast<TClassChildGroupBox_25196B0*>(controller->RoleBox->Scheme());
+    exchange = static_cast<TClassChildPanel_2519760*>(scheme->ExchangeBox->Scheme());
+    transmit = static_cast<TClassChildGroupBox_2519970*>(exchange->TransmitBox->Scheme());
+    list = static_cast<TClassChildGroupBox_2519E40*>(exchange->ConnectionsBox->Scheme());
+    reception = static_cast<TClassChildGroupBox_2519EF0*>(scheme->ReceptionBox->Scheme());
+  }
+  void TearDown() override {
+    scheme.reset();
+    SetFiringEnabled(false);
+  }
+  void SetPort(uint16_t port) {
+    ui::SetText(settings->PortEdit->Handle(), "");
+    ui_test::TypeText(settings->PortEdit->Handle(), std::to_string(port));
+  }
+  void SetMemo(const std::string& cp1251) { ui::SetText(transmit->TextMemo->Handle(), cp1251); }
+  void Send() { ui_test::Click(transmit->SendButton->Handle()); }
+  bool SendEnabled() { return ui::Enabled(transmit->SendButton->Handle()); }
+  bool ListShown() { return ui_test::ShownOnScreen(list->ConnectionsFrame->Handle()); }
+  std::string ListText() { return ui::Text(list->ConnectionsMemo->Handle()); }
+  std::string LogText() { return ui_test::VisibleText(reception->Log->Handle()); }
+  // Connects the client role to a fresh peer and answers the peer's side.
+  test_peer::Socket ConnectClient() {
+    server = test_peer::Listen(0);
+    SetPort(test_peer::LocalPort(server));
+    ui_test::Click(settings->ConnectButton->Handle());
+    return test_peer::Accept(server);
+  }
+  // Starts the server role on a free port and answers the port.
+  uint16_t StartServer() {
+    test_peer::Socket probe = test_peer::Listen(0);
+    uint16_t port = test_peer::LocalPort(probe);
+    test_peer::Close(probe);
+    ui_test::Click(roles->ServerRadio->Handle());
+    SetPort(port);
+    ui_test::Click(settings->ConnectButton->Handle());
+    return port;
+  }
+  bool WaitListLines(size_t n) {
+    return ui_test::WaitFor([&] {
+      std::string text = ListText();
+      size_t lines = text.empty() ? 0 : 1;
+      for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+      return lines == n;
+    });
+  }
+
+  std::unique_ptr<TClassMainForm_24B2EB0> scheme;
+  TClassChildPanel_2519080* controller = nullptr;
+  TClassChildGroupBox_25193F0* settings = nullptr;
+  TClassChildGroupBox_25196B0* roles = nullptr;
+  TClassChildPanel_2519760* exchange = nullptr;
+  TClassChildGroupBox_2519970* transmit = nullptr;
+  TClassChildGroupBox_2519E40* list = nullptr;
+  TClassChildGroupBox_2519EF0* reception = nullptr;
+  test_peer::Socket server = test_peer::None;
+};
+
+TEST_F(MainWindow, LaysOutItsThreeAreasFromTopToBottom) {
+  int width = 0, height = 0;
+  ui::ClientSize(scheme->MainForm->Handle(), width, height);
+  ui::Rect top = ui::Bounds(controller->Panel->Handle());
+  ui::Rect middle = ui::Bounds(exchange->Panel->Handle());
+  ui::Rect bottom = ui::Bounds(reception->ReceptionFrame->Handle());
+  double free = height - 2 - 51;
+  EXPECT_EQ(top.Left, 1);
+  EXPECT_EQ(top.Top, 1);
+  EXPECT_EQ(top.Width, width - 2);
+  EXPECT_EQ(top.Height, 51);
+  EXPECT_EQ(middle.Top, 52);
+  EXPECT_EQ(middle.Height, int(std::nearbyint(free / 100 * 40)));
+  EXPECT_EQ(bottom.Top, middle.Top + middle.Height);
+  EXPECT_EQ(bottom.Height, int(std::nearbyint(free / 100 * 60)));
+  EXPECT_EQ(bottom.Width, width - 2);
+
+  ui_test::Resize(scheme->MainForm->Handle(), 900, 700);  // extra height goes 40 : 60 below the strip
+  ui::ClientSize(scheme->MainForm->Handle(), width, height);
+  free = height - 2 - 51;
+  EXPECT_EQ(ui::Bounds(controller->Panel->Handle()).Height, 51);
+  EXPECT_EQ(ui::Bounds(exchange->Panel->Handle()).Height, int(std::nearbyint(free / 100 * 40)));
+  EXPECT_EQ(ui::Bounds(settings->SettingsFrame->Handle()).Width, width - 2 - 79);
+}
+
+TEST_F(MainWindow, ClientSendsTheWorkedExampleByteForByte) {
+  test_peer::Socket peer = ConnectClient();
+  ASSERT_NE(peer, test_peer::None);
+  EXPECT_TRUE(SendEnabled());
+  EXPECT_FALSE(ListShown());
+
+  SetMemo("");
+  ui_test::TypeText(transmit->TextMemo->Handle(), "ab");
+  ui_test::PressKey(transmit->TextMemo->Handle(), ui::VkReturn);
+  ui_test::TypeText(transmit->TextMemo->Handle(), "cd");
+  Send();
+  EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 8)), "61 62 0D 0A 63 64 0D 0A");
+
+  ui_test::PressKey(transmit->TextMemo->Handle(), ui::VkReturn);
+  Send();
+  EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 10)), "61 62 0D 0A 63 64 0D 0A 0D 0A");
+  test_peer::Close(peer);
+  test_peer::Close(server);
+}
+
+TEST_F(MainWindow, EveryEndingsCombinationOnTheWire) {
+  test_peer::Socket peer = ConnectClient();
+  struct Case {
+    bool cr, lf;
+    const char* bytes;
+  } cases[] = {{true, true, "61 0D 0A 62 0D 0A"}, {true, false, "61 0D 62 0D"}, {false, true, "61 0A 62 0A"},
+               {false, false, "61 62"}};
+  SetMemo("a\r\nb");
+  for (const auto& c : cases) {
+    if (ui::Checked(transmit->CrBox->Handle()) != c.cr) ui_test::Click(transmit->CrBox->Handle());
+    if (ui::Checked(transmit->LfBox->Handle()) != c.lf) ui_test::Click(transmit->LfBox->Handle());
+    Send();
+    std::string expected = c.bytes;
+    EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, (expected.size() + 1) / 3)), expected) << c.cr << c.lf;
+  }
+  SetMemo("");  // an empty memo: with both boxes checked exactly CR LF
+  ui_test::Click(transmit->CrBox->Handle());
+  ui_test::Click(transmit->LfBox->Handle());
+  Send();
+  EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 2)), "0D 0A");
+  test_peer::Close(peer);
+  test_peer::Close(server);
+}
+
+TEST_F(MainWindow, AWrappedLineGoesOutAsSeveralLines) {
+  test_peer::Socket peer = ConnectClient();
+  std::string longLine;
+  for (int i = 0; i < 60; ++i) longLine += "w" + std::to_string(i) + " ";
+  SetMemo(longLine);
+  size_t displayLines = ui::DisplayLines(transmit->TextMemo->Handle()).size();
+  ASSERT_GE(displayLines, 2u);
+  Send();
+  std::string wire = test_peer::ReceiveExactly(peer, longLine.size() + 2 * displayLines);
+  std::string joined;
+  size_t breaks = 0;
+  for (size_t at = 0; at < wire.size();) {
+    size_t end = wire.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    joined += wire.substr(at, end - at);
+    at = end + 2;
+    ++breaks;
+  }
+  EXPECT_EQ(breaks, displayLines);
+  EXPECT_EQ(joined, longLine);
+  test_peer::Close(peer);
+  test_peer::Close(server);
+}
+
+TEST_F(MainWindow, RussianTextTravelsAsWindows1251) {
+  test_peer::Socket peer = ConnectClient();
+  SetMemo("");
+  ui_test::TypeText(transmit->TextMemo->Handle(), u8"Привет");
+  Send();
+  EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 8)), "CF F0 E8 E2 E5 F2 0D 0A");
+
+  std::string upper;
+  for (int c = 0xC0; c <= 0xFF; ++c) upper += char(c);
+  ASSERT_TRUE(test_peer::Send(peer, upper + "\xA8\xB8"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText().size() >= 2 * 66; }));
+  EXPECT_EQ(LogText(), u8"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё");
+  EXPECT_EQ(ui_test::RichRuns(reception->Log->Handle()).at(0).Color, 0u) << "the client's text is black";
+  test_peer::Close(peer);
+  test_peer::Close(server);
+}
+
+TEST_F(MainWindow, ReceivedTextRunsTogetherAndAZeroByteHidesNothing) {
+  test_peer::Socket peer = ConnectClient();
+  ASSERT_TRUE(test_peer::Send(peer, "abc"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText() == "abc"; }));
+  ASSERT_TRUE(test_peer::Send(peer, std::string("def\r\nx\0y", 8)));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText().size() > 3 + 3; }));
+  EXPECT_EQ(LogText(), u8"abcdef\nx\u25A1y");
+  ui_test::DoubleClick(reception->Log->Handle());
+  EXPECT_EQ(LogText(), "");
+  ASSERT_TRUE(test_peer::Send(peer, "next"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText() == "next"; }));
+  test_peer::Close(peer);
+  test_peer::Close(server);
+}
+
+TEST_F(MainWindow, ServerSendsToEveryClientAndListsThemInOrder) {
+  uint16_t port = StartServer();
+  EXPECT_TRUE(ListShown());
+  EXPECT_FALSE(SendEnabled());
+  test_peer::Socket a = test_peer::Connect(port, "127.0.0.2");
+  ASSERT_TRUE(WaitListLines(1));
+  EXPECT_TRUE(SendEnabled());
+  test_peer::Socket b = test_peer::Connect(port, "127.0.0.3");
+  ASSERT_TRUE(WaitListLines(2));
+  test_peer::Socket c = test_peer::Connect(port, "127.0.0.4");
+  ASSERT_TRUE(WaitListLines(3));
+  EXPECT_EQ(ListText(), "127.0.0.2\r\n127.0.0.3\r\n127.0.0.4");
+
+  SetMemo("ab\r\ncd");
+  Send();
+  for (auto peer : {a, b, c}) EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 8)), "61 62 0D 0A 63 64 0D 0A");
+
+  ASSERT_TRUE(test_peer::Send(b, "hello"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText() == "hello"; }));
+  auto runs = ui_test::RichRuns(reception->Log->Handle());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Color, 127u) << "red 127 from 127.0.0.3";
+  EXPECT_FALSE(runs[0].Bold);
+
+  test_peer::Close(a);
+  ASSERT_TRUE(WaitListLines(2));
+  EXPECT_EQ(ListText(), "127.0.0.3\r\n127.0.0.4");
+  EXPECT_TRUE(SendEnabled());
+  test_peer::Close(b);
+  test_peer::Close(c);
+  ASSERT_TRUE(WaitListLines(0));
+  EXPECT_FALSE(SendEnabled());
+  EXPECT_TRUE(ListShown());
+
+  test_peer::Socket d = test_peer::Connect(port, "127.0.0.5");
+  ASSERT_TRUE(WaitListLines(1));
+  ui_test::Click(settings->DisconnectButton->Handle());  // closing with a client connected
+  EXPECT_FALSE(ListShown());
+  EXPECT_EQ(ListText(), "");
+  EXPECT_FALSE(SendEnabled());
+  EXPECT_TRUE(test_peer::WaitClosed(d));
+}
+
+TEST_F(MainWindow, ClientDisconnectDisablesSend) {
+  test_peer::Socket peer = ConnectClient();
+  EXPECT_TRUE(SendEnabled());
+  ui_test::Click(settings->DisconnectButton->Handle());
+  EXPECT_FALSE(SendEnabled());
+  EXPECT_FALSE(ListShown());
+  test_peer::Close(peer);
+  test_peer::Close(server);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// How the cost of one append to the connections list and to the log grows with what they already
+// show. A thousand clients connecting one by one re-send the list whole each time, so an append must
+// cost the same whatever the length. Prints microseconds per append at several sizes.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "elements/hiMainForm.h"
+#include "elements/hiMemo.h"
+#include "elements/hiRichEdit.h"
+#include "platform/ui.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class Append>
+double MicrosecondsPerAppend(int count, Append append) {
+  auto start = Clock::now();
+  for (int i = 0; i < count; ++i) append(i);
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ui::InitApplication(argc, argv);
+  THIMainForm form;
+  form.Width = 600, form.Height = 400;
+  form.Init();
+  THIMemo list(&form);
+  list.ReadOnly = true;
+  list.Width = 165, list.Height = 300;
+  list.Init();
+  THIRichEdit log(&form);
+  log.Width = 590, log.Height = 300;
+  log.Init();
+  SetFiringEnabled(true);
+
+  std::printf("%12s %22s %22s\n", "shown", "list add (us)", "log append (us)");
+  const int batch = 500;
+  int shown = 0;
+  for (int target : {0, 1000, 10000, 50000, 100000}) {
+    for (; shown < target; ++shown) {
+      TData line = MakeString("127.0.0." + std::to_string(shown % 250));
+      list.doAdd(line, 0);
+      TData text = MakeString("received text " + std::to_string(shown) + "\r\n");
+      log.doAdd(text, 0);
+    }
+    double listCost = MicrosecondsPerAppend(batch, [&](int i) {
+      TData line = MakeString("10.0.0." + std::to_string(i % 250));
+      list.doAdd(line, 0);
+    });
+    double logCost = MicrosecondsPerAppend(batch, [&](int i) {
+      TData text = MakeString("chunk " + std::to_string(i) + "\r\n");
+      log.doAdd(text, 0);
+    });
+    shown += batch;
+    std::printf("%12d %22.2f %22.2f\n", target, listCost, logCost);
+  }
+  return 0;
+}

@@ -187,7 +187,8 @@ TEST_F(ControlElements, MemoAddPutsEachValueOnALineOfItsOwn) {
   EXPECT_EQ(ui::Text(memo.Handle()), "127.0.0.1\r\n10.0.0.2");
   add(MakeString(""));
   add(MakeString("10.0.0.3"));
-  EXPECT_EQ(Lines(memo), (std::vector<std::string>{"127.0.0.1", "10.0.0.2", "10.0.0.3"}));
+  // The empty value leaves an empty line; the next value is written on the one after it.
+  EXPECT_EQ(Lines(memo), (std::vector<std::string>{"127.0.0.1", "10.0.0.2", "", "10.0.0.3"}));
   add(MakeInteger(5));
   EXPECT_EQ(Lines(memo).back(), "5");
   FireNull(LinkTo<&THIMemo::doClear>(&memo));

@@ -1,7 +1,27 @@
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 
-#include "platform/ui.h"
+#include "platform/linux/control.h"
 
-void ui::RunMessageLoop() { QApplication::exec(); }
+namespace {
+QEventLoop* running = nullptr;
+}
 
-void ui::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void qtui::EndMessageLoop() {
+  if (running) running->quit();
+}
+
+void ui::RunMessageLoop() {
+  Control* window = qtui::MainWindow();
+  if (!window || window->closed || running) return;
+  QEventLoop loop;
+  running = &loop;
+  loop.exec();
+  running = nullptr;
+}
+
+void ui::ProcessPendingEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Controls destroyed from inside their own handlers go now.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

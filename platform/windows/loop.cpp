@@ -1,13 +1,50 @@
 #include <windows.h>
 
 #include "platform/ui.h"
-#include "platform/ui_test.h"
+#include "platform/windows/control.h"
+
+namespace {
+
+ui::Control* mainWindow = nullptr;
+bool loopEnded = false;
+
+void Dispatch(MSG& msg) {
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+}  // namespace
+
+void win::MainWindowCreated(ui::Control* window) {
+  if (mainWindow) return;
+  mainWindow = window;
+  loopEnded = false;
+}
+
+void win::MainWindowDestroyed(ui::Control* window) {
+  if (mainWindow == window) mainWindow = nullptr;
+}
+
+void win::MainWindowClosed(ui::Control* window) {
+  if (mainWindow == window) EndMessageLoop();
+}
+
+bool win::MessageLoopEnded() { return loopEnded; }
+
+void win::EndMessageLoop() {
+  loopEnded = true;
+  // Wakes a waiting GetMessage so the loop sees the end at once.
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
 
 void ui::RunMessageLoop() {
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+  while (!loopEnded) {
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      loopEnded = true;
+      break;
+    }
+    Dispatch(msg);
   }
 }
 
@@ -15,10 +52,9 @@ void ui::ProcessPendingEvents() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
+      loopEnded = true;
       break;
     }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    Dispatch(msg);
   }
 }

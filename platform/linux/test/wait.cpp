@@ -8,10 +8,10 @@ bool ui_test::WaitFor(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();
   for (;;) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ui::ProcessPendingEvents();
     if (done()) return true;
     if (timer.elapsed() >= timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    // The toolkit's timed processing does not wait for events; a short sleep keeps this from spinning.
+    QThread::msleep(1);
   }
 }

@@ -1,0 +1,55 @@
+#include "platform/linux/codepage.h"
+
+#include <iterator>
+
+namespace {
+
+// 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F in order. 0x98 has no character of its own and maps to
+// U+0098, as the system's own conversion does, so every byte survives a round trip.
+constexpr char16_t kUpperHalf[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+};
+
+constexpr char16_t kFirstLetter = 0x0410;  // А, at 0xC0
+
+char ByteFor(char16_t c) {
+  if (c < 0x80) return static_cast<char>(c);
+  if (c >= kFirstLetter && c < kFirstLetter + 64) return static_cast<char>(0xC0 + (c - kFirstLetter));
+  for (size_t i = 0; i < std::size(kUpperHalf); ++i)
+    if (kUpperHalf[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+}  // namespace
+
+QChar CharFromCp1251(unsigned char byte) {
+  if (byte < 0x80) return QChar(byte);
+  if (byte >= 0xC0) return QChar(char16_t(kFirstLetter + (byte - 0xC0)));
+  return QChar(kUpperHalf[byte - 0x80]);
+}
+
+QString FromCp1251(const std::string& bytes) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  for (char b : bytes) text.append(CharFromCp1251(static_cast<unsigned char>(b)));
+  return text;
+}
+
+std::string ToCp1251(const QString& text) {
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar c = text.at(i);
+    // A character beyond the basic plane is one character, however many code units it takes.
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+    bytes.push_back(c.isSurrogate() ? '?' : ByteFor(c.unicode()));
+  }
+  return bytes;
+}

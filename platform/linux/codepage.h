@@ -1,0 +1,9 @@
+#pragma once
+// Windows-1251, the code page of all text crossing the window library's seam.
+#include <QString>
+#include <string>
+
+QString FromCp1251(const std::string& bytes);
+QChar CharFromCp1251(unsigned char byte);
+// Characters outside the code page become '?'.
+std::string ToCp1251(const QString& text);

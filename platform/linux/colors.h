@@ -1,0 +1,8 @@
+#pragma once
+// Colour references as the system writes them: red in the lowest byte, then green, then blue; a
+// negative value is the system colour whose index is in the lowest byte.
+#include <QColor>
+#include <cstdint>
+
+QColor ColorOfReference(uint32_t reference);
+uint32_t ReferenceOfColor(const QColor& color);

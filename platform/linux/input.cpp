@@ -1,0 +1,129 @@
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+#include "platform/linux/control.h"
+#include "platform/linux/keys.h"
+
+namespace {
+
+constexpr int kVkTab = 9;
+constexpr int kVkF4 = 115;
+
+// The control a key press is for: the one with the focus in its window, or the window itself when no
+// control has it. A key a control leaves unhandled goes on to its parents, which must not report it.
+bool IsKeyTarget(const ui::Control* c) {
+  QWidget* w = c->widget;
+  QWidget* focus = w->window()->focusWidget();
+  return focus ? focus == w : w->isWindow();
+}
+
+// Group boxes around the control hear of the key first, innermost first; then the control itself.
+// Answers false when the control went away meanwhile.
+bool ReportKey(ui::Control* c, int vk) {
+  QPointer<QWidget> widget(c->widget);
+  for (ui::Control* p = c->parent; p; p = p->parent) {
+    if (p->kind != ui::Kind::GroupBox || !p->events) continue;
+    QPointer<QWidget> box(p->widget);
+    qtui::Deliver([&] { p->events->KeyDown(vk); });
+    if (!qtui::StillAlive(widget, c)) return false;
+    if (!qtui::StillAlive(box, p)) break;
+  }
+  if (c->events) qtui::Deliver([&] { c->events->KeyDown(vk); });
+  return qtui::StillAlive(widget, c);
+}
+
+bool IsEnter(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter; }
+
+// The memo breaks the line for Shift+Enter as for Enter, as the system's edit does.
+bool BreakLine(QPlainTextEdit* memo) {
+  if (memo->isReadOnly()) return true;
+  QTextCursor cursor = memo->textCursor();
+  cursor.insertBlock();
+  memo->setTextCursor(cursor);
+  memo->ensureCursorVisible();
+  return true;
+}
+
+// What the key does besides being reported; true when it is used up here.
+bool HandleKey(ui::Control* c, const QKeyEvent& e, int vk) {
+  const Qt::KeyboardModifiers mods = e.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (vk == kVkF4 && mods == Qt::AltModifier) {
+    ui::Control* window = c;
+    while (window->parent) window = window->parent;
+    ui::Close(window);
+    return true;
+  }
+  if (vk == kVkTab && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+    return qtui::MoveFocus(c, !(mods & Qt::ShiftModifier) && e.key() != Qt::Key_Backtab);
+  if (IsEnter(e) && c->kind == ui::Kind::Edit) return true;  // no default button, no beep
+  if (IsEnter(e) && c->kind == ui::Kind::Memo && mods == Qt::ShiftModifier)
+    return BreakLine(static_cast<QPlainTextEdit*>(c->widget));
+  return false;
+}
+
+bool OnKeyPress(ui::Control* c, QKeyEvent& e) {
+  if (!IsKeyTarget(c) || !c->widget->isEnabled()) return false;
+  const int vk = VirtualKeyOf(e);
+  if (vk && !ReportKey(c, vk)) return true;
+  return HandleKey(c, e, vk);
+}
+
+bool OnClose(ui::Control* c, QCloseEvent& e) {
+  bool allowed = true;
+  QPointer<QWidget> widget(c->widget);
+  if (c->events) qtui::Deliver([&] { allowed = c->events->CloseQuery(); });
+  if (!qtui::StillAlive(widget, c)) return true;
+  if (!allowed) {
+    e.ignore();
+    return true;
+  }
+  c->closed = true;
+  if (c == qtui::MainWindow()) qtui::EndMessageLoop();
+  return false;
+}
+
+void OnShow(ui::Control* c) {
+  c->closed = false;
+  if (c->shownBefore) return;
+  c->shownBefore = true;
+  if (c->events) qtui::Deliver([&] { c->events->Shown(); });
+}
+
+class InputFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    ui::Control* c = qtui::ControlOf(watched);
+    if (!c) return false;
+    const bool onWidget = watched == c->widget;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        return onWidget && OnKeyPress(c, static_cast<QKeyEvent&>(*event));
+      case QEvent::MouseButtonDblClick:
+        if (c->kind == ui::Kind::RichEdit && c->widget->isEnabled() && c->events)
+          qtui::Deliver([&] { c->events->DoubleClick(); });
+        return false;
+      case QEvent::Close:
+        return onWidget && c->kind == ui::Kind::MainWindow && OnClose(c, static_cast<QCloseEvent&>(*event));
+      case QEvent::Show:
+        if (onWidget && c->kind == ui::Kind::MainWindow) OnShow(c);
+        return false;
+      case QEvent::Resize:
+        // Children change size only through the library; a window also when the user drags its frame.
+        if (onWidget && c->kind == ui::Kind::MainWindow) qtui::Deliver([&] { qtui::NotifyResized(c); });
+        return false;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+void qtui::WatchInput(ui::Control* c) {
+  static InputFilter* filter = new InputFilter;
+  c->widget->installEventFilter(filter);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(c->widget)) area->viewport()->installEventFilter(filter);
+}

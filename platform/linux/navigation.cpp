@@ -1,0 +1,63 @@
+#include <algorithm>
+
+#include "platform/linux/control.h"
+
+namespace {
+
+bool IsTabStop(const ui::Control* c) {
+  switch (c->kind) {
+    case ui::Kind::Edit:
+    case ui::Kind::Button:
+    case ui::Kind::RadioButton:
+    case ui::Kind::CheckBox:
+    case ui::Kind::Memo:
+    case ui::Kind::RichEdit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every control of the window in tab order: siblings by their order (equal ones as created), each
+// container followed by what it holds.
+void CollectInTabOrder(ui::Control* c, std::vector<ui::Control*>& order) {
+  order.push_back(c);
+  std::vector<ui::Control*> children = c->children;
+  std::stable_sort(children.begin(), children.end(),
+                   [](const ui::Control* a, const ui::Control* b) { return a->tabOrder < b->tabOrder; });
+  for (ui::Control* child : children) CollectInTabOrder(child, order);
+}
+
+ui::Control* WindowOf(ui::Control* c) {
+  while (c->parent) c = c->parent;
+  return c;
+}
+
+}  // namespace
+
+void ui::SetTabOrder(Control* c, int order) {
+  if (c) c->tabOrder = order;
+}
+
+void ui::EnableKeyboardNavigation(Control* window) {
+  if (window) WindowOf(window)->navigation = true;
+}
+
+bool qtui::MoveFocus(ui::Control* from, bool forward) {
+  ui::Control* window = WindowOf(from);
+  if (!window->navigation) return false;
+  std::vector<ui::Control*> order;
+  CollectInTabOrder(window, order);
+  if (!forward) std::reverse(order.begin(), order.end());
+  const auto at = std::find(order.begin(), order.end(), from);
+  const size_t start = static_cast<size_t>(at - order.begin());
+  // Enabled and shown, with every parent: what the user could reach with the mouse.
+  for (size_t step = 1; step <= order.size(); ++step) {
+    ui::Control* next = order[(start + step) % order.size()];
+    if (IsTabStop(next) && next->widget->isEnabled() && next->widget->isVisible()) {
+      next->widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return true;  // nothing to go to: the key is spent all the same
+}

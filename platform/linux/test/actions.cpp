@@ -1,0 +1,136 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QPointer>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include "platform/linux/control.h"
+#include "platform/linux/keys.h"
+#include "platform/ui_test.h"
+
+namespace {
+
+// The window-system window of the control's window, made if the window was never shown.
+QWindow* NativeWindowOf(ui::Control* c) {
+  QWidget* top = c->widget->window();
+  if (!top->windowHandle()) top->winId();
+  return top->windowHandle();
+}
+
+Qt::KeyboardModifiers ToolkitModifiers(unsigned mods) {
+  Qt::KeyboardModifiers held;
+  if (mods & ui::ModShift) held |= Qt::ShiftModifier;
+  if (mods & ui::ModCtrl) held |= Qt::ControlModifier;
+  if (mods & ui::ModAlt) held |= Qt::AltModifier;
+  return held;
+}
+
+Qt::KeyboardModifier ModifierOfKey(Qt::Key key) {
+  switch (key) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    default: return Qt::AltModifier;
+  }
+}
+
+// The key a typed character comes from: Latin letters and ASCII signs have their own, other
+// letters are reported by their capital, as the window system does.
+Qt::Key KeyOfCharacter(char32_t c) {
+  if (c >= 'a' && c <= 'z') return Qt::Key(Qt::Key_A + (c - 'a'));
+  if (c < 0x80) return Qt::Key(c);
+  const QString text = QString::fromUcs4(&c, 1).toUpper();
+  return text.size() == 1 ? Qt::Key(text.at(0).unicode()) : Qt::Key_unknown;
+}
+
+void Type(ui::Control* c, Qt::Key key, const QString& text) {
+  if (QWindow* window = NativeWindowOf(c)) QTest::sendKeyEvent(QTest::Click, window, key, text, Qt::NoModifier);
+}
+
+}  // namespace
+
+void ui_test::Click(ui::Control* c) {
+  if (!c) return;
+  QWidget* top = c->widget->window();
+  // A hidden window gets no input; inside a window the toolkit routes the click to what is there.
+  if (!top->isVisible()) return;
+  const QPoint at = c->widget->mapTo(top, c->widget->rect().center());
+  if (!top->rect().contains(at)) return;
+  QTest::mouseClick(NativeWindowOf(c), Qt::LeftButton, Qt::NoModifier, at);
+  ui::ProcessPendingEvents();
+}
+
+void ui_test::DoubleClick(ui::Control* c) {
+  if (!c) return;
+  QWidget* top = c->widget->window();
+  if (!top->isVisible()) return;
+  const QPoint at = c->widget->mapTo(top, c->widget->rect().center());
+  if (!top->rect().contains(at)) return;
+  QTest::mouseDClick(NativeWindowOf(c), Qt::LeftButton, Qt::NoModifier, at);
+  ui::ProcessPendingEvents();
+}
+
+void ui_test::PressKey(ui::Control* c, int vk, unsigned mods) {
+  if (!c) return;
+  Focus(c);
+  Qt::KeyboardModifiers keypad;
+  const Qt::Key key = ToolkitKeyOf(vk, keypad);
+  Qt::KeyboardModifiers held = ToolkitModifiers(mods);
+  QWindow* window = NativeWindowOf(c);
+  if (!window) return;
+  // Key down and up only: the character a key types is TypeText's business. The modifier keys are
+  // held, not pressed: they report no keys of their own, and are let go after the key.
+  QPointer<QWindow> target(window);
+  QTest::simulateEvent(target, true, key, held | keypad, QString(), false);
+  if (target) QTest::simulateEvent(target, false, key, held | keypad, QString(), false);
+  for (Qt::Key modifier : {Qt::Key_Alt, Qt::Key_Control, Qt::Key_Shift}) {
+    if (!target || !(held & ModifierOfKey(modifier))) continue;
+    held &= ~ModifierOfKey(modifier);
+    QTest::simulateEvent(target, false, modifier, held, QString(), false);
+  }
+  ui::ProcessPendingEvents();
+}
+
+void ui_test::TypeText(ui::Control* c, const std::string& utf8) {
+  if (!c) return;
+  Focus(c);
+  const std::u32string characters = QString::fromStdString(utf8).toStdU32String();
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const char32_t ch = characters[i];
+    if (ch == '\r' || ch == '\n') {
+      // A line break is one press of Enter, whichever way it is written.
+      if (ch == '\r' && i + 1 < characters.size() && characters[i + 1] == '\n') ++i;
+      Type(c, Qt::Key_Return, QStringLiteral("\r"));
+    } else if (ch == '\t') {
+      Type(c, Qt::Key_Tab, QStringLiteral("\t"));
+    } else {
+      Type(c, KeyOfCharacter(ch), QString::fromUcs4(&ch, 1));
+    }
+  }
+  ui::ProcessPendingEvents();
+}
+
+void ui_test::PasteText(ui::Control* c, const std::string& utf8) {
+  if (!c) return;
+  Focus(c);
+  QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+  // Only the edits have a paste of their own; the others do not take text from the clipboard.
+  if (c->widget->metaObject()->indexOfSlot("paste()") >= 0) QMetaObject::invokeMethod(c->widget, "paste");
+  ui::ProcessPendingEvents();
+}
+
+void ui_test::Resize(ui::Control* window, int width, int height) {
+  if (!window || window->kind != ui::Kind::MainWindow) return;
+  // The toolkit keeps the window within its minimum size, as when the user drags the frame.
+  window->widget->resize(width, height);
+  ui::ProcessPendingEvents();
+  qtui::NotifyResized(window);
+}
+
+ui::Control* ui_test::Focused() { return qtui::ControlOf(QApplication::focusWidget()); }
+
+void ui_test::Focus(ui::Control* c) {
+  if (!c) return;
+  c->widget->window()->activateWindow();
+  c->widget->setFocus(Qt::OtherFocusReason);
+  ui::ProcessPendingEvents();
+}

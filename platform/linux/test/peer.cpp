@@ -1,0 +1,184 @@
+#include <QCoreApplication>
+#include <QObject>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/test_peer.h"
+#include "platform/ui_test.h"
+
+namespace {
+
+sockaddr_in Loopback(const char* dotted, uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = inet_addr(dotted);
+  return a;
+}
+
+int NewSocket() { return socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
+
+int savedStdin = -1;
+
+}  // namespace
+
+test_peer::Socket test_peer::Listen(uint16_t port) {
+  int fd = NewSocket();
+  if (fd < 0) return None;
+  sockaddr_in a = Loopback("127.0.0.1", port);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 128) != 0) {
+    close(fd);
+    return None;
+  }
+  return Socket(fd);
+}
+
+uint16_t test_peer::LocalPort(Socket s) {
+  sockaddr_in a{};
+  socklen_t length = sizeof a;
+  if (getsockname(int(s), reinterpret_cast<sockaddr*>(&a), &length) != 0) return 0;
+  return ntohs(a.sin_port);
+}
+
+test_peer::Socket test_peer::Accept(Socket listener, int timeoutMs) {
+  int fd = -1;
+  ui_test::WaitFor(
+      [&] {
+        fd = accept4(int(listener), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        return fd >= 0;
+      },
+      timeoutMs);
+  return fd >= 0 ? Socket(fd) : None;
+}
+
+test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int timeoutMs) {
+  int fd = NewSocket();
+  if (fd < 0) return None;
+  sockaddr_in local = Loopback(from.c_str(), 0);
+  sockaddr_in remote = Loopback("127.0.0.1", port);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      (connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0 && errno != EINPROGRESS)) {
+    close(fd);
+    return None;
+  }
+  bool done = ui_test::WaitFor(
+      [&] {
+        pollfd p{fd, POLLOUT, 0};
+        return poll(&p, 1, 0) > 0;
+      },
+      timeoutMs);
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (!done || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+    close(fd);
+    return None;
+  }
+  return Socket(fd);
+}
+
+bool test_peer::Send(Socket s, const std::string& bytes, int timeoutMs) {
+  size_t sent = 0;
+  bool failed = false;
+  ui_test::WaitFor(
+      [&] {
+        while (sent < bytes.size()) {
+          ssize_t n = send(int(s), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+          if (n > 0) {
+            sent += size_t(n);
+            continue;
+          }
+          failed = !(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+          return failed;
+        }
+        return true;
+      },
+      timeoutMs);
+  return !failed && sent == bytes.size();
+}
+
+std::string test_peer::Receive(Socket s, bool* closed) {
+  std::string bytes;
+  if (closed) *closed = false;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = recv(int(s), buffer, sizeof buffer, 0);
+    if (n > 0) {
+      bytes.append(buffer, size_t(n));
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+    if (closed) *closed = true;  // end of stream or reset
+    break;
+  }
+  return bytes;
+}
+
+std::string test_peer::ReceiveExactly(Socket s, size_t count, int timeoutMs) {
+  std::string bytes;
+  bool closed = false;
+  ui_test::WaitFor(
+      [&] {
+        bytes += Receive(s, &closed);
+        return closed || bytes.size() >= count;
+      },
+      timeoutMs);
+  return bytes;
+}
+
+bool test_peer::WaitClosed(Socket s, int timeoutMs) {
+  bool closed = false;
+  ui_test::WaitFor(
+      [&] {
+        Receive(s, &closed);
+        return closed;
+      },
+      timeoutMs);
+  return closed;
+}
+
+void test_peer::SetBuffers(Socket s, int bytes) {
+  setsockopt(int(s), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  setsockopt(int(s), SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+}
+
+void test_peer::Close(Socket s) { close(int(s)); }
+
+void test_peer::Reset(Socket s) {
+  linger off{1, 0};
+  setsockopt(int(s), SOL_SOCKET, SO_LINGER, &off, sizeof off);
+  close(int(s));
+}
+
+bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
+  // The toolkit sees the same readiness on its next look at the descriptor.
+  pollfd p{int(handle), POLLIN, 0};
+  return poll(&p, 1, timeoutMs) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
+}
+
+bool test_peer::NotifierRunning() {
+  QObject* application = QCoreApplication::instance();
+  return application &&
+         application->findChild<QObject*>(QStringLiteral("TSocket"), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+bool test_peer::FreeHandleZero() {
+  if (fcntl(0, F_GETFD) >= 0) {
+    savedStdin = fcntl(0, F_DUPFD_CLOEXEC, 3);
+    close(0);
+  }
+  return true;
+}
+
+void test_peer::RestoreHandleZero() {
+  if (savedStdin < 0) return;
+  dup2(savedStdin, 0);
+  close(savedStdin);
+  savedStdin = -1;
+}

@@ -1,0 +1,80 @@
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBlock>
+
+#include "platform/linux/colors.h"
+#include "platform/linux/control.h"
+#include "platform/linux/memo.h"
+#include "platform/linux/rich_log.h"
+#include "platform/ui_test.h"
+
+namespace {
+
+ui_test::Run RunOf(const QTextCharFormat& format, const QColor& ink) {
+  ui_test::Run run;
+  run.Color = ReferenceOfColor(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : ink);
+  run.Bold = format.fontWeight() >= QFont::Bold;
+  run.Italic = format.fontItalic();
+  run.Underline = format.fontUnderline();
+  return run;
+}
+
+bool SameFormat(const ui_test::Run& a, const ui_test::Run& b) {
+  return a.Color == b.Color && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline;
+}
+
+void Add(std::vector<ui_test::Run>& runs, ui_test::Run run, const QString& text) {
+  if (text.isEmpty()) return;
+  if (runs.empty() || !SameFormat(runs.back(), run)) {
+    run.Text.clear();
+    runs.push_back(run);
+  }
+  runs.back().Text += text.toStdString();
+}
+
+}  // namespace
+
+std::string ui_test::VisibleText(ui::Control* c) {
+  if (!c) return std::string();
+  QWidget* w = c->widget;
+  switch (c->kind) {
+    case ui::Kind::MainWindow:
+    case ui::Kind::Panel:
+      return w->windowTitle().toStdString();
+    case ui::Kind::GroupBox:
+      return static_cast<QGroupBox*>(w)->title().toStdString();
+    case ui::Kind::Edit:
+      return static_cast<QLineEdit*>(w)->text().toStdString();
+    case ui::Kind::Label:
+      return static_cast<QLabel*>(w)->text().toStdString();
+    case ui::Kind::Button:
+    case ui::Kind::RadioButton:
+    case ui::Kind::CheckBox:
+      return static_cast<QAbstractButton*>(w)->text().toStdString();
+    case ui::Kind::Memo:
+      return qtui::MemoContent(c).toStdString();
+    case ui::Kind::RichEdit:
+      return static_cast<RichLog*>(w)->Content().toStdString();
+  }
+  return std::string();
+}
+
+std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* c) {
+  std::vector<Run> runs;
+  if (!c || c->kind != ui::Kind::RichEdit) return runs;
+  auto* log = static_cast<RichLog*>(c->widget);
+  const QColor ink = log->palette().color(QPalette::Text);
+  for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
+    // A line end belongs to the run it ends.
+    if (block != log->document()->begin() && !RichLog::ContinuesLine(block) && !runs.empty()) runs.back().Text += '\n';
+    for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
+      const QTextFragment fragment = piece.fragment();
+      Add(runs, RunOf(fragment.charFormat(), ink), fragment.text());
+    }
+  }
+  return runs;
+}
+
+bool ui_test::ShownOnScreen(ui::Control* c) { return c && c->widget->isVisible(); }

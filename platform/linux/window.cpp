@@ -1,0 +1,39 @@
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/linux/control.h"
+
+// Resources of a static library are registered by hand, from outside any namespace.
+static void RegisterIconResource() { Q_INIT_RESOURCE(icon); }
+
+void ui::SetIcon(Control* window) {
+  if (!window || window->kind != Kind::MainWindow) return;
+  RegisterIconResource();
+  QIcon icon;
+  for (const char* size : {"48", "32", "16"}) icon.addFile(QStringLiteral(":/tcpterm/icon-%1.png").arg(size));
+  window->widget->setWindowIcon(icon);
+  QGuiApplication::setWindowIcon(icon);
+}
+
+void ui::ScreenSize(int& width, int& height) {
+  width = height = 0;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    width = screen->size().width();
+    height = screen->size().height();
+  }
+}
+
+void ui::Close(Control* window) {
+  if (window && window->kind == Kind::MainWindow) window->widget->close();
+}
+
+unsigned ui::ModifierState() {
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  unsigned mods = 0;
+  if (held & Qt::ShiftModifier) mods |= ModShift;
+  if (held & Qt::ControlModifier) mods |= ModCtrl;
+  if (held & Qt::AltModifier) mods |= ModAlt;
+  return mods;
+}

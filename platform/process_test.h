@@ -1,0 +1,70 @@
+#pragma once
+// Starting the built program as a process of its own and watching it from outside, the way a user
+// sees it: its top-level windows, their captions and places, keys, close requests and frame drags.
+// Windows are found and acted on through the window system, never through the program's code.
+// Compiled into tests only. Texts are UTF-8.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace process_test {
+
+using WindowId = uintptr_t;  // a top-level window of the window system (HWND, X window)
+
+class Program {
+ public:
+  Program();
+  ~Program();  // a program that still runs is killed
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Starts `exe` with `args` in the folder `workDir`, its home moved to `homeDir` (Linux: HOME, with
+  // the XDG folders left to follow it; Windows: USERPROFILE, APPDATA and LOCALAPPDATA). On Linux it
+  // runs on the X server named by DISPLAY, on the toolkit's own platform for it, whatever platform
+  // the tests use. False when it could not be started, or when one was started already.
+  bool Start(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir,
+             const std::string& homeDir);
+  // Top-level windows of the process that are shown now, in no particular order.
+  std::vector<WindowId> ShownWindows() const;
+  // Waits until the process has ended; false when it still runs after `timeoutMs`.
+  bool WaitExit(int timeoutMs);
+  bool Ended() const;
+  int ExitCode() const;  // once ended; -1 before, or when it was killed by a signal
+  void Kill();           // ends it at once if it runs, and reaps it
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Size of the primary screen of the display the program runs on.
+void ScreenSize(int& width, int& height);
+
+std::string Caption(WindowId window);
+// Both in screen coordinates. Outer: with the frame the window system draws for the program.
+ui::Rect OuterRect(WindowId window);
+ui::Rect ClientRect(WindowId window);
+bool Shown(WindowId window);
+
+// The smallest size of the outer frame that the window lets a user drag it to, as it tells the window
+// system (Windows: its answer to the size-limit query; X11: the minimum of its size hints). False when
+// the window tells none.
+bool AdvertisedMinimumSize(WindowId window, int& width, int& height);
+// Drags the bottom-right corner of the frame until the outer size would be width x height. On X11,
+// where dragging the frame is the window manager's job and none runs here, it asks for the size as a
+// window manager would after applying the window's size hints.
+void DragFrame(WindowId window, int width, int height);
+
+// Presses and releases a key (Windows virtual-key code) in the window, where its focus is. False for a
+// key this cannot type.
+bool PressKey(WindowId window, int vk);
+// Asks the window to close, as the close box does; the program decides what happens.
+void RequestClose(WindowId window);
+
+// The text of a message box, as its user reads it. False when `box` shows none.
+bool MessageBoxText(WindowId box, std::string& text);
+
+}  // namespace process_test

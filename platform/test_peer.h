@@ -1,0 +1,43 @@
+#pragma once
+// Plain loopback sockets for tests, written straight on the operating system's API, so that what a
+// test checks on the wire never passes through the socket layer under test. Every socket is
+// non-blocking; every wait runs the GUI loop (ui_test::WaitFor), so the code under test keeps
+// handling its notifications meanwhile. Compiled into tests only.
+#include <cstdint>
+#include <string>
+
+namespace test_peer {
+
+using Socket = uintptr_t;
+constexpr Socket None = ~Socket(0);
+
+Socket Listen(uint16_t port = 0);  // on 127.0.0.1; port 0: any free port. None on failure
+uint16_t LocalPort(Socket s);
+Socket Accept(Socket listener, int timeoutMs = 10000);  // None when no connection came in time
+// From `from` (any 127.x.y.z, so that clients can be told apart by address) to 127.0.0.1:port.
+// None when refused or not done in time.
+Socket Connect(uint16_t port, const std::string& from = "127.0.0.1", int timeoutMs = 10000);
+// All the bytes, waiting while the other side does not read; false when the connection failed.
+bool Send(Socket s, const std::string& bytes, int timeoutMs = 10000);
+// What has arrived so far, without waiting. `closed` tells whether the other side closed or reset.
+std::string Receive(Socket s, bool* closed = nullptr);
+// Waits until `count` bytes have arrived (fewer when the connection ended or time ran out).
+std::string ReceiveExactly(Socket s, size_t count, int timeoutMs = 10000);
+// Waits until the other side has closed or reset, dropping what arrives; false when it did not.
+bool WaitClosed(Socket s, int timeoutMs = 10000);
+void SetBuffers(Socket s, int bytes);  // receive and send buffer sizes
+void Close(Socket s);
+void Reset(Socket s);  // closes with SO_LINGER 0: the other side sees a reset
+
+// For the socket layer's own tests, about a handle of the layer (not a peer socket):
+// Waits, without running the GUI loop, until a notification for `handle` is pending.
+bool WaitNotificationPending(uintptr_t handle, int timeoutMs = 10000);
+// Whether the layer's notification window exists (on Windows: and WinSock is started; so call it
+// while no peer socket is open).
+bool NotifierRunning();
+// Makes handle 0 the next socket handle (Linux: closes standard input until RestoreHandleZero);
+// false where a socket handle is never 0.
+bool FreeHandleZero();
+void RestoreHandleZero();
+
+}  // namespace test_peer

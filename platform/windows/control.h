@@ -1,0 +1,90 @@
+#pragma once
+// The native window behind every ui::Control, and what the Win32 files share about it.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+struct ui::Control {
+  HWND Window = nullptr;
+  ui::Kind Kind = ui::Kind::Panel;
+  ui::Events* Events = nullptr;  // null once destroyed
+  Control* Parent = nullptr;
+  std::vector<Control*> Children;  // in creation order
+  std::vector<ui::Hook*> Hooks;
+  unsigned Serial = 0;  // creation number, breaks ties of equal tab orders
+  int TabOrder = 0;
+  bool KeyboardNavigation = false;  // main window: Tab / Shift+Tab move the focus
+  bool SettingText = false;         // a change notification now comes from our own call
+  bool ShownOnce = false;
+  bool Destroyed = false;
+  int Busy = 0;  // window procedure calls running for this control; freed only when none
+  SIZE LastSize{0, 0};
+  SIZE LastClientSize{0, 0};
+  COLORREF Background = 0;
+  HBRUSH BackgroundBrush = nullptr;  // system brush, never deleted
+  COLORREF TextColor = 0;
+  HFONT Font = nullptr;  // owned
+  bool LastAppendEndedInCr = false;  // rich edit: a LF opening the next append ends no second line
+  // Memo: appended text not yet handed to the control. Every message to the memo hands it over
+  // first, so nobody sees the difference; a thousand appends in a row cost one update.
+  std::wstring PendingAppend;
+};
+
+namespace win {
+
+// Keeps a control's memory alive across calls that may destroy it.
+class Hold {
+ public:
+  explicit Hold(ui::Control* control);
+  ~Hold();
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+ private:
+  ui::Control* control_;
+};
+
+ui::Control* TopLevelOf(ui::Control* control);
+
+// The control whose native window this is, or null.
+ui::Control* ControlOf(HWND window);
+// The control of this window or of its nearest ancestor that is one.
+ui::Control* ControlAround(HWND window);
+// Makes the native window of a control; used at creation and when a style change needs a new window.
+HWND CreateNativeWindow(ui::Control* control, DWORD style, DWORD exStyle);
+void AttachWindow(ui::Control* control, HWND window);
+void DetachWindow(ui::Control* control);
+
+// Calls the Resized hooks when the size has really changed since the last call.
+void NotifyIfResized(ui::Control* control);
+
+bool IsFocusable(const ui::Control* control);
+// The next (or previous) enabled, visible control in tab order after `from` inside `window`.
+ui::Control* NextInTabOrder(ui::Control* window, ui::Control* from, bool backwards);
+
+constexpr UINT FlushAppendsMessage = WM_APP + 1;  // posted after the first pending append
+void FlushAppends(ui::Control* memo);
+
+// Label: fits its size to the caption in its font.
+void FitLabelToCaption(ui::Control* label);
+
+void RegisterWindowClasses();
+extern const wchar_t* const MainWindowClass;
+extern const wchar_t* const PanelClass;
+extern const wchar_t* const GroupBoxClass;
+const wchar_t* RichEditClass();  // the rich-edit class that could be loaded
+void PrepareRichEdit(ui::Control* rich);  // object callback, no length limit, colours
+
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+
+// The main window: the first main window made while none exists; its closing ends the message loop.
+void MainWindowCreated(ui::Control* window);
+void MainWindowDestroyed(ui::Control* window);
+void MainWindowClosed(ui::Control* window);
+bool MessageLoopEnded();
+void EndMessageLoop();
+
+}  // namespace win

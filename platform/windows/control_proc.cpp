@@ -1,0 +1,159 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include "platform/windows/control.h"
+#include "platform/windows/guard.h"
+
+namespace {
+
+// The character that TranslateMessage makes of a key we have already handled in full.
+struct EatenChar {
+  HWND Window = nullptr;
+  WPARAM Char = 0;
+} eaten;
+
+bool Held(int vk) { return GetKeyState(vk) < 0; }
+
+// Group boxes hear the key first, innermost first; then the control itself. False when the control
+// was destroyed meanwhile.
+bool ReportKey(ui::Control* control, int vk) {
+  std::vector<ui::Control*> groups;
+  for (ui::Control* a = control->Parent; a; a = a->Parent)
+    if (a->Kind == ui::Kind::GroupBox) groups.push_back(a);
+  for (ui::Control* group : groups) {
+    win::Hold hold(group);
+    if (group->Events) group->Events->KeyDown(vk);
+    if (control->Destroyed) return false;
+  }
+  if (control->Events) control->Events->KeyDown(vk);
+  return !control->Destroyed;
+}
+
+// True when the key is used up here.
+bool HandleKeyDown(ui::Control* control, WPARAM vk) {
+  eaten = {};
+  if (!ReportKey(control, int(vk))) return true;
+  ui::Control* top = win::TopLevelOf(control);
+  if (vk == VK_TAB && top->KeyboardNavigation && !Held(VK_CONTROL) && !Held(VK_MENU)) {
+    if (ui::Control* next = win::NextInTabOrder(top, control, Held(VK_SHIFT))) SetFocus(next->Window);
+    eaten = {control->Window, L'\t'};
+    return true;
+  }
+  if (vk == VK_RETURN && control->Kind == ui::Kind::Edit) {
+    eaten = {control->Window, L'\r'};  // no beep, no default button
+    return true;
+  }
+  return false;
+}
+
+void HandleCommand(WPARAM wParam, LPARAM lParam) {
+  ui::Control* child = win::ControlOf(reinterpret_cast<HWND>(lParam));
+  if (!child || !child->Events) return;
+  switch (HIWORD(wParam)) {
+    case BN_CLICKED:
+      if (child->Kind == ui::Kind::RadioButton) {
+        for (ui::Control* sibling : child->Parent->Children)
+          if (sibling->Kind == ui::Kind::RadioButton)
+            SendMessageW(sibling->Window, BM_SETCHECK, sibling == child ? BST_CHECKED : BST_UNCHECKED, 0);
+      }
+      if (child->Kind == ui::Kind::Button || child->Kind == ui::Kind::RadioButton ||
+          child->Kind == ui::Kind::CheckBox)
+        child->Events->Click();
+      break;
+    case EN_CHANGE:
+      if (!child->SettingText && (child->Kind == ui::Kind::Edit || child->Kind == ui::Kind::Memo))
+        child->Events->TextChanged();
+      break;
+  }
+}
+
+LRESULT ChildColor(HDC dc, LPARAM lParam) {
+  ui::Control* child = win::ControlOf(reinterpret_cast<HWND>(lParam));
+  if (!child) return 0;
+  SetTextColor(dc, child->TextColor);
+  SetBkColor(dc, child->Background);
+  return reinterpret_cast<LRESULT>(child->BackgroundBrush);
+}
+
+void QuerySizeLimits(ui::Control* control, MINMAXINFO* info) {
+  ui::Hook::Limits limits;
+  limits.MinWidth = info->ptMinTrackSize.x;
+  limits.MinHeight = info->ptMinTrackSize.y;
+  limits.MaxLeft = info->ptMaxPosition.x;
+  limits.MaxTop = info->ptMaxPosition.y;
+  std::vector<ui::Hook*> hooks = control->Hooks;
+  for (ui::Hook* hook : hooks) hook->SizeLimits(control, limits);
+  info->ptMinTrackSize = {limits.MinWidth, limits.MinHeight};
+  info->ptMaxPosition = {limits.MaxLeft, limits.MaxTop};
+}
+
+void HandleClose(ui::Control* control) {
+  if (control->Events && !control->Events->CloseQuery()) return;
+  if (control->Destroyed) return;
+  ShowWindow(control->Window, SW_HIDE);
+  win::MainWindowClosed(control);
+}
+
+LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  win::FlushAppends(control);
+  switch (message) {
+    case win::FlushAppendsMessage: return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (HandleKeyDown(control, wParam)) return 0;
+      break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (eaten.Window == window && eaten.Char == wParam) {
+        eaten = {};
+        return 0;
+      }
+      break;
+    case WM_COMMAND:
+      if (lParam) HandleCommand(wParam, lParam);
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (LRESULT brush = ChildColor(reinterpret_cast<HDC>(wParam), lParam)) return brush;
+      break;
+    case WM_WINDOWPOSCHANGED: {
+      LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      win::NotifyIfResized(control);
+      return result;
+    }
+    case WM_GETMINMAXINFO:
+      QuerySizeLimits(control, reinterpret_cast<MINMAXINFO*>(lParam));
+      break;
+    case WM_CLOSE:
+      if (control->Kind == ui::Kind::MainWindow) {
+        HandleClose(control);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
+      LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      if (control->Events) control->Events->DoubleClick();
+      return result;
+    }
+    case WM_NCDESTROY: {
+      LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      win::DetachWindow(control);
+      return result;
+    }
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK win::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR data) {
+  auto* control = reinterpret_cast<ui::Control*>(data);
+  return Guarded([&] {
+    Hold hold(control);
+    return Handle(control, window, message, wParam, lParam);
+  });
+}

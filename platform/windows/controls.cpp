@@ -1,0 +1,175 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/ui.h"
+#include "platform/windows/control.h"
+
+namespace {
+
+std::unordered_map<HWND, ui::Control*> controlsByWindow;
+unsigned nextSerial = 0;
+
+struct NativeKind {
+  const wchar_t* ClassName;
+  DWORD Style;
+  DWORD ExStyle;
+};
+
+NativeKind NativeKindOf(ui::Kind kind) {
+  constexpr DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
+  constexpr DWORD container = child | WS_CLIPCHILDREN;
+  switch (kind) {
+    case ui::Kind::MainWindow: return {win::MainWindowClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0};
+    case ui::Kind::Panel: return {win::PanelClass, container, 0};
+    case ui::Kind::GroupBox: return {win::GroupBoxClass, container, 0};
+    case ui::Kind::Edit: return {L"EDIT", child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ui::Kind::Label: return {L"STATIC", child | SS_LEFT | SS_NOPREFIX, 0};
+    case ui::Kind::Button: return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ui::Kind::RadioButton: return {L"BUTTON", child | WS_TABSTOP | BS_RADIOBUTTON, 0};
+    case ui::Kind::CheckBox: return {L"BUTTON", child | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    case ui::Kind::Memo:
+      return {L"EDIT", child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
+              WS_EX_CLIENTEDGE};
+    case ui::Kind::RichEdit:
+      return {win::RichEditClass(),
+              child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | ES_NOHIDESEL,
+              WS_EX_CLIENTEDGE};
+  }
+  return {win::PanelClass, container, 0};
+}
+
+bool IsTextEntry(ui::Kind kind) {
+  return kind == ui::Kind::Edit || kind == ui::Kind::Memo || kind == ui::Kind::RichEdit;
+}
+
+void Release(ui::Control* control) {
+  if (control->Destroyed && control->Busy == 0) delete control;
+}
+
+}  // namespace
+
+win::Hold::Hold(ui::Control* control) : control_(control) { ++control_->Busy; }
+
+win::Hold::~Hold() {
+  --control_->Busy;
+  Release(control_);
+}
+
+ui::Control* win::TopLevelOf(ui::Control* control) {
+  while (control->Parent) control = control->Parent;
+  return control;
+}
+
+ui::Control* win::ControlOf(HWND window) {
+  auto found = controlsByWindow.find(window);
+  return found == controlsByWindow.end() ? nullptr : found->second;
+}
+
+ui::Control* win::ControlAround(HWND window) {
+  for (; window; window = GetAncestor(window, GA_PARENT))
+    if (ui::Control* control = ControlOf(window)) return control;
+  return nullptr;
+}
+
+HWND win::CreateNativeWindow(ui::Control* control, DWORD style, DWORD exStyle) {
+  HWND parent = control->Parent ? control->Parent->Window : nullptr;
+  return CreateWindowExW(exStyle, NativeKindOf(control->Kind).ClassName, L"", style, 0, 0, 0, 0, parent, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+void win::AttachWindow(ui::Control* control, HWND window) {
+  control->Window = window;
+  controlsByWindow[window] = control;
+  SetWindowSubclass(window, ControlProc, 0, reinterpret_cast<DWORD_PTR>(control));
+  SendMessageW(window, WM_SETFONT,
+               reinterpret_cast<WPARAM>(control->Font ? control->Font : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  if (control->Kind == ui::Kind::Edit || control->Kind == ui::Kind::Memo) SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
+}
+
+void win::DetachWindow(ui::Control* control) {
+  if (!control->Window) return;
+  RemoveWindowSubclass(control->Window, ControlProc, 0);
+  controlsByWindow.erase(control->Window);
+  control->Window = nullptr;
+}
+
+void win::NotifyIfResized(ui::Control* control) {
+  HWND window = control->Window;
+  if (!window || IsIconic(window)) return;
+  RECT outer, client;
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+  SIZE clientSize{client.right, client.bottom};
+  bool changed = size.cx != control->LastSize.cx || size.cy != control->LastSize.cy;
+  if (control->Kind == ui::Kind::MainWindow)
+    changed = changed || clientSize.cx != control->LastClientSize.cx || clientSize.cy != control->LastClientSize.cy;
+  control->LastSize = size;
+  control->LastClientSize = clientSize;
+  if (!changed) return;
+  Hold hold(control);
+  std::vector<ui::Hook*> hooks = control->Hooks;  // a hook may add or remove hooks
+  for (ui::Hook* hook : hooks) {
+    if (control->Destroyed) return;
+    if (std::find(control->Hooks.begin(), control->Hooks.end(), hook) != control->Hooks.end()) hook->Resized(control);
+  }
+}
+
+ui::Control* ui::Create(Kind kind, Control* parent, Events* events) {
+  if ((kind == Kind::MainWindow) != (parent == nullptr)) return nullptr;
+  auto* control = new Control;
+  control->Kind = kind;
+  control->Events = events;
+  control->Parent = parent;
+  control->Serial = nextSerial++;
+  control->Background = GetSysColor(IsTextEntry(kind) ? COLOR_WINDOW : COLOR_BTNFACE);
+  control->BackgroundBrush = GetSysColorBrush(IsTextEntry(kind) ? COLOR_WINDOW : COLOR_BTNFACE);
+  control->TextColor = GetSysColor(COLOR_WINDOWTEXT);
+  NativeKind native = NativeKindOf(kind);
+  HWND window = win::CreateNativeWindow(control, native.Style, native.ExStyle);
+  if (!window) {
+    delete control;
+    return nullptr;
+  }
+  win::AttachWindow(control, window);
+  if (parent) parent->Children.push_back(control);
+  if (kind == Kind::MainWindow) win::MainWindowCreated(control);
+  if (kind == Kind::RichEdit) win::PrepareRichEdit(control);
+  return control;
+}
+
+void ui::Destroy(Control* control) {
+  if (!control || control->Destroyed) return;
+  std::vector<Control*> children = control->Children;
+  for (auto child = children.rbegin(); child != children.rend(); ++child) Destroy(*child);
+  win::Hold hold(control);
+  control->Destroyed = true;
+  control->Events = nullptr;
+  control->Hooks.clear();
+  if (control->Kind == Kind::MainWindow) win::MainWindowDestroyed(control);
+  if (control->Parent) {
+    auto& siblings = control->Parent->Children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), control), siblings.end());
+    control->Parent = nullptr;
+  }
+  control->PendingAppend.clear();
+  HWND window = control->Window;
+  if (window) DestroyWindow(window);
+  win::DetachWindow(control);
+  if (control->Font) DeleteObject(control->Font);
+  control->Font = nullptr;
+}
+
+void ui::AddHook(Control* control, Hook* hook) {
+  if (!control || !hook || control->Destroyed) return;
+  if (std::find(control->Hooks.begin(), control->Hooks.end(), hook) == control->Hooks.end())
+    control->Hooks.push_back(hook);
+}
+
+void ui::RemoveHook(Control* control, Hook* hook) {
+  if (!control) return;
+  control->Hooks.erase(std::remove(control->Hooks.begin(), control->Hooks.end(), hook), control->Hooks.end());
+}

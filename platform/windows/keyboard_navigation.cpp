@@ -1,0 +1,62 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/ui.h"
+#include "platform/windows/control.h"
+
+namespace {
+
+// Depth first, siblings by tab order and then by creation.
+void CollectInTabOrder(ui::Control* parent, std::vector<ui::Control*>& order) {
+  std::vector<ui::Control*> children = parent->Children;
+  std::stable_sort(children.begin(), children.end(), [](const ui::Control* a, const ui::Control* b) {
+    return a->TabOrder != b->TabOrder ? a->TabOrder < b->TabOrder : a->Serial < b->Serial;
+  });
+  for (ui::Control* child : children) {
+    order.push_back(child);
+    CollectInTabOrder(child, order);
+  }
+}
+
+bool CanTakeFocus(const ui::Control* control) {
+  if (!win::IsFocusable(control) || !IsWindowVisible(control->Window)) return false;
+  for (HWND w = control->Window; w; w = GetAncestor(w, GA_PARENT))
+    if (!IsWindowEnabled(w)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool win::IsFocusable(const ui::Control* control) {
+  switch (control->Kind) {
+    case ui::Kind::Edit:
+    case ui::Kind::Button:
+    case ui::Kind::RadioButton:
+    case ui::Kind::CheckBox:
+    case ui::Kind::Memo:
+    case ui::Kind::RichEdit: return true;
+    default: return false;
+  }
+}
+
+ui::Control* win::NextInTabOrder(ui::Control* window, ui::Control* from, bool backwards) {
+  std::vector<ui::Control*> order;
+  CollectInTabOrder(window, order);
+  if (backwards) std::reverse(order.begin(), order.end());
+  auto at = std::find(order.begin(), order.end(), from);
+  size_t start = at == order.end() ? order.size() : size_t(at - order.begin());
+  for (size_t step = 1; step <= order.size(); ++step) {
+    ui::Control* candidate = order[(start + step) % order.size()];
+    if (CanTakeFocus(candidate)) return candidate;
+  }
+  return nullptr;
+}
+
+void ui::SetTabOrder(Control* control, int order) {
+  if (control) control->TabOrder = order;
+}
+
+void ui::EnableKeyboardNavigation(Control* window) {
+  if (window) win::TopLevelOf(window)->KeyboardNavigation = true;
+}

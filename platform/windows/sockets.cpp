@@ -1,0 +1,141 @@
+#include <winsock.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/sockets.h"
+
+namespace {
+
+using sockets::Handle;
+
+constexpr UINT NotifyMessage = WM_USER;
+// Posted behind the notifications that may still be queued for a handle that was just closed.
+constexpr UINT FenceMessage = WM_USER + 1;
+
+HWND window = nullptr;
+sockets::Dispatch dispatch = nullptr;
+std::unordered_set<Handle> selected;  // handles registered with WSAAsyncSelect
+// Closed handles whose queued notifications are dropped until their fences come through.
+std::unordered_map<Handle, int> fenced;
+
+LRESULT CALLBACK NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Handle h = Handle(wParam);
+  if (message == NotifyMessage) {
+    if (dispatch && fenced.find(h) == fenced.end()) dispatch(h, WSAGETSELECTEVENT(lParam));
+    return 0;
+  }
+  if (message == FenceMessage) {
+    auto it = fenced.find(h);
+    if (it != fenced.end() && --it->second == 0) fenced.erase(it);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// Cancels the notifications of a registered handle and fences off those already queued.
+void Unselect(Handle h) {
+  if (selected.erase(h) == 0) return;
+  WSAAsyncSelect(SOCKET(h), window, 0, 0);
+  // Should the queue refuse the fence, late notifications stay possible, but the handle is never
+  // silenced for good.
+  if (PostMessageA(window, FenceMessage, WPARAM(h), 0)) ++fenced[h];
+}
+
+sockaddr_in AddressOf(uint16_t port, uint32_t addressBE) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = addressBE;
+  return a;
+}
+
+}  // namespace
+
+void sockets::CreateNotifier(Dispatch d) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = NotifyProc;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = "TSocket";
+  RegisterClassA(&windowClass);  // fails harmlessly when an earlier start left it registered
+  window = CreateWindowExA(WS_EX_TOOLWINDOW, "TSocket", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           instance, nullptr);
+  dispatch = d;
+}
+
+void sockets::DestroyNotifier() {
+  for (Handle h : selected) WSAAsyncSelect(SOCKET(h), window, 0, 0);
+  selected.clear();
+  MSG msg;
+  while (PeekMessageA(&msg, window, NotifyMessage, FenceMessage, PM_REMOVE)) {
+  }
+  fenced.clear();
+  DestroyWindow(window);
+  window = nullptr;
+  dispatch = nullptr;
+}
+
+sockets::Handle sockets::OpenStream() {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  return s == INVALID_SOCKET ? NoHandle : Handle(s);
+}
+
+bool sockets::Bind(Handle h, uint16_t port, uint32_t addressBE) {
+  sockaddr_in a = AddressOf(port, addressBE);
+  return bind(SOCKET(h), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+void sockets::Listen(Handle h, int backlog) { listen(SOCKET(h), backlog); }
+
+bool sockets::Connect(Handle h, uint16_t port, uint32_t addressBE) {
+  sockaddr_in a = AddressOf(port, addressBE);
+  return connect(SOCKET(h), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+}
+
+sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE) {
+  sockaddr_in a{};
+  int length = sizeof a;
+  SOCKET s = accept(SOCKET(listener), reinterpret_cast<sockaddr*>(&a), &length);
+  if (s == INVALID_SOCKET) return NoHandle;
+  peerAddressBE = a.sin_addr.s_addr;
+  return Handle(s);
+}
+
+int sockets::Send(Handle h, const void* bytes, int count, bool& wouldBlock) {
+  wouldBlock = false;
+  int n = send(SOCKET(h), static_cast<const char*>(bytes), count, 0);
+  if (n != SOCKET_ERROR) return n;
+  wouldBlock = WSAGetLastError() == WSAEWOULDBLOCK;
+  return -1;
+}
+
+int sockets::Recv(Handle h, void* bytes, int count) {
+  int n = recv(SOCKET(h), static_cast<char*>(bytes), count, 0);
+  return n == SOCKET_ERROR ? -1 : n;
+}
+
+int sockets::Available(Handle h) {
+  u_long n = 0;
+  if (ioctlsocket(SOCKET(h), FIONREAD, &n) != 0) return -1;
+  return n > 0x7FFFFFFFu ? 0x7FFFFFFF : int(n);
+}
+
+void sockets::CloseSocket(Handle h) {
+  Unselect(h);
+  closesocket(SOCKET(h));
+}
+
+void sockets::AsyncSelect(Handle h, int mask) {
+  if (mask == 0) {
+    Unselect(h);
+    return;
+  }
+  WSAAsyncSelect(SOCKET(h), window, NotifyMessage, mask);
+  selected.insert(h);
+}
+
+uint32_t sockets::InetAddr(const std::string& dotted) {
+  if (dotted.find('\0') != std::string::npos) return NoAddress;
+  return inet_addr(dotted.c_str());
+}

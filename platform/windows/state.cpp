@@ -1,0 +1,82 @@
+#include <windows.h>
+
+#include "platform/ui.h"
+#include "platform/windows/control.h"
+
+namespace {
+
+bool HasStyle(const ui::Control* control, DWORD style) {
+  return (DWORD(GetWindowLongPtrW(control->Window, GWL_STYLE)) & style) != 0;
+}
+
+// An edit's scrolling style is fixed at creation: the memo gets a new window in its place.
+void RecreateWithStyle(ui::Control* control, DWORD style) {
+  HWND old = control->Window;
+  int length = GetWindowTextLengthW(old);
+  std::wstring text(size_t(length) + 1, L'\0');
+  text.resize(size_t(GetWindowTextW(old, text.data(), length + 1)));
+  ui::Rect r = ui::Bounds(control);
+  bool focused = GetFocus() == old;
+  HWND fresh = win::CreateNativeWindow(control, style, DWORD(GetWindowLongPtrW(old, GWL_EXSTYLE)));
+  if (!fresh) return;
+  SetWindowPos(fresh, old, r.Left, r.Top, r.Width, r.Height, SWP_NOACTIVATE);
+  SetWindowTextW(fresh, text.c_str());
+  win::DetachWindow(control);
+  DestroyWindow(old);
+  win::AttachWindow(control, fresh);
+  if (focused) SetFocus(fresh);
+}
+
+}  // namespace
+
+void ui::SetVisible(Control* control, bool visible) {
+  if (!control || !control->Window) return;
+  win::Hold hold(control);
+  bool mainWindow = control->Kind == Kind::MainWindow;
+  ShowWindow(control->Window, visible ? (mainWindow ? SW_SHOWNORMAL : SW_SHOWNA) : SW_HIDE);
+  if (visible && mainWindow && !control->ShownOnce) {
+    control->ShownOnce = true;
+    if (control->Events) control->Events->Shown();
+  }
+}
+
+bool ui::Visible(Control* control) { return control && control->Window && HasStyle(control, WS_VISIBLE); }
+
+void ui::SetEnabled(Control* control, bool enabled) {
+  if (control && control->Window) EnableWindow(control->Window, enabled);
+}
+
+bool ui::Enabled(Control* control) { return control && control->Window && IsWindowEnabled(control->Window); }
+
+void ui::SetChecked(Control* control, bool checked) {
+  if (!control || !control->Window) return;
+  if (checked && control->Kind == Kind::RadioButton && control->Parent)
+    for (Control* sibling : control->Parent->Children)
+      if (sibling != control && sibling->Kind == Kind::RadioButton)
+        SendMessageW(sibling->Window, BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageW(control->Window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool ui::Checked(Control* control) {
+  return control && control->Window && SendMessageW(control->Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void ui::SetReadOnly(Control* control, bool readOnly) {
+  if (control && control->Window) SendMessageW(control->Window, EM_SETREADONLY, readOnly, 0);
+}
+
+void ui::SetWordWrap(Control* control, bool wrap) {
+  if (!control || !control->Window || control->Kind != Kind::Memo) return;
+  constexpr DWORD sideways = ES_AUTOHSCROLL | WS_HSCROLL;
+  if (!HasStyle(control, ES_AUTOHSCROLL) == wrap) return;
+  DWORD style = DWORD(GetWindowLongPtrW(control->Window, GWL_STYLE));
+  RecreateWithStyle(control, wrap ? style & ~sideways : style | sideways);
+}
+
+unsigned ui::ModifierState() {
+  unsigned held = 0;
+  if (GetKeyState(VK_SHIFT) < 0) held |= ModShift;
+  if (GetKeyState(VK_CONTROL) < 0) held |= ModCtrl;
+  if (GetKeyState(VK_MENU) < 0) held |= ModAlt;
+  return held;
+}

@@ -1,0 +1,66 @@
+#include <windows.h>
+
+#include "platform/ui_test.h"
+#include "platform/windows/codepage.h"
+
+namespace {
+
+std::function<void(const std::string&, const std::string&)> pendingAnswer;
+HHOOK watch = nullptr;
+
+std::wstring WindowText(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::wstring text(size_t(length) + 1, L'\0');
+  text.resize(size_t(GetWindowTextW(window, text.data(), length + 1)));
+  return text;
+}
+
+bool IsMessageBox(HWND window) {
+  wchar_t name[16];
+  return GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0;
+}
+
+// The box's message is the static child that is not its icon.
+BOOL CALLBACK FindMessageText(HWND child, LPARAM found) {
+  wchar_t name[16];
+  if (!GetClassNameW(child, name, 16) || lstrcmpiW(name, L"Static") != 0) return TRUE;
+  if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return TRUE;
+  std::wstring own = WindowText(child);
+  if (own.empty()) return TRUE;
+  *reinterpret_cast<std::wstring*>(found) = own;
+  return FALSE;
+}
+
+std::wstring MessageText(HWND box) {
+  std::wstring text;
+  EnumChildWindows(box, FindMessageText, reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+void PressDefaultButton(HWND box) {
+  LRESULT defId = SendMessageW(box, DM_GETDEFID, 0, 0);
+  int id = HIWORD(defId) == DC_HASDEFID ? LOWORD(defId) : IDOK;
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+}
+
+// The box has its caption and text once its dialog initialisation has returned.
+LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
+  LRESULT next = CallNextHookEx(watch, code, wParam, lParam);
+  auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code != HC_ACTION || call->message != WM_INITDIALOG || !IsMessageBox(call->hwnd) || !pendingAnswer)
+    return next;
+  UnhookWindowsHookEx(watch);
+  watch = nullptr;
+  auto answer = std::move(pendingAnswer);
+  pendingAnswer = nullptr;
+  answer(win::Utf8FromWide(WindowText(call->hwnd)), win::Utf8FromWide(MessageText(call->hwnd)));
+  PressDefaultButton(call->hwnd);
+  return next;
+}
+
+}  // namespace
+
+void ui_test::AnswerNextMessageBox(std::function<void(const std::string&, const std::string&)> answer) {
+  pendingAnswer = std::move(answer);
+  if (!watch) watch = SetWindowsHookExW(WH_CALLWNDPROCRET, WatchForBox, nullptr, GetCurrentThreadId());
+}

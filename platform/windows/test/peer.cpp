@@ -1,0 +1,199 @@
+#include <winsock.h>
+
+#include "platform/test_peer.h"
+#include "platform/ui_test.h"
+
+namespace {
+
+// Each peer socket holds its own start of WinSock, so none outlives the sockets.
+SOCKET NewSocket() {
+  WSADATA data;
+  if (WSAStartup(0x0101, &data) != 0) return INVALID_SOCKET;
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s == INVALID_SOCKET) {
+    WSACleanup();
+    return INVALID_SOCKET;
+  }
+  u_long on = 1;
+  ioctlsocket(s, FIONBIO, &on);
+  return s;
+}
+
+void Release(SOCKET s) {
+  closesocket(s);
+  WSACleanup();
+}
+
+sockaddr_in Loopback(const char* dotted, uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = inet_addr(dotted);
+  return a;
+}
+
+bool Ready(SOCKET s, bool write, bool* failed = nullptr) {
+  fd_set set, errors;
+  FD_ZERO(&set);
+  FD_ZERO(&errors);
+  FD_SET(s, &set);
+  FD_SET(s, &errors);
+  timeval now{0, 0};
+  if (select(0, write ? nullptr : &set, write ? &set : nullptr, &errors, &now) <= 0) return false;
+  if (failed) *failed = FD_ISSET(s, &errors);
+  return true;
+}
+
+}  // namespace
+
+test_peer::Socket test_peer::Listen(uint16_t port) {
+  SOCKET s = NewSocket();
+  if (s == INVALID_SOCKET) return None;
+  sockaddr_in a = Loopback("127.0.0.1", port);
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 128) != 0) {
+    Release(s);
+    return None;
+  }
+  return Socket(s);
+}
+
+uint16_t test_peer::LocalPort(Socket s) {
+  sockaddr_in a{};
+  int length = sizeof a;
+  if (getsockname(SOCKET(s), reinterpret_cast<sockaddr*>(&a), &length) != 0) return 0;
+  return ntohs(a.sin_port);
+}
+
+test_peer::Socket test_peer::Accept(Socket listener, int timeoutMs) {
+  SOCKET accepted = INVALID_SOCKET;
+  ui_test::WaitFor(
+      [&] {
+        accepted = accept(SOCKET(listener), nullptr, nullptr);
+        return accepted != INVALID_SOCKET;
+      },
+      timeoutMs);
+  if (accepted == INVALID_SOCKET) return None;
+  WSADATA data;
+  WSAStartup(0x0101, &data);  // the accepted socket holds its own start, released with it
+  u_long on = 1;
+  ioctlsocket(accepted, FIONBIO, &on);
+  return Socket(accepted);
+}
+
+test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int timeoutMs) {
+  SOCKET s = NewSocket();
+  if (s == INVALID_SOCKET) return None;
+  sockaddr_in local = Loopback(from.c_str(), 0);
+  sockaddr_in remote = Loopback("127.0.0.1", port);
+  if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      (connect(s, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0 &&
+       WSAGetLastError() != WSAEWOULDBLOCK)) {
+    Release(s);
+    return None;
+  }
+  bool failed = false;
+  bool done = ui_test::WaitFor([&] { return Ready(s, true, &failed); }, timeoutMs);
+  if (!done || failed) {
+    Release(s);
+    return None;
+  }
+  return Socket(s);
+}
+
+bool test_peer::Send(Socket s, const std::string& bytes, int timeoutMs) {
+  size_t sent = 0;
+  bool failed = false;
+  ui_test::WaitFor(
+      [&] {
+        while (sent < bytes.size()) {
+          int n = send(SOCKET(s), bytes.data() + sent, int(bytes.size() - sent), 0);
+          if (n > 0) {
+            sent += size_t(n);
+            continue;
+          }
+          failed = WSAGetLastError() != WSAEWOULDBLOCK;
+          return failed;
+        }
+        return true;
+      },
+      timeoutMs);
+  return !failed && sent == bytes.size();
+}
+
+std::string test_peer::Receive(Socket s, bool* closed) {
+  std::string bytes;
+  if (closed) *closed = false;
+  char buffer[65536];
+  for (;;) {
+    int n = recv(SOCKET(s), buffer, sizeof buffer, 0);
+    if (n > 0) {
+      bytes.append(buffer, size_t(n));
+      continue;
+    }
+    if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) break;
+    if (closed) *closed = true;  // end of stream or reset
+    break;
+  }
+  return bytes;
+}
+
+std::string test_peer::ReceiveExactly(Socket s, size_t count, int timeoutMs) {
+  std::string bytes;
+  bool closed = false;
+  ui_test::WaitFor(
+      [&] {
+        bytes += Receive(s, &closed);
+        return closed || bytes.size() >= count;
+      },
+      timeoutMs);
+  return bytes;
+}
+
+bool test_peer::WaitClosed(Socket s, int timeoutMs) {
+  bool closed = false;
+  ui_test::WaitFor(
+      [&] {
+        Receive(s, &closed);
+        return closed;
+      },
+      timeoutMs);
+  return closed;
+}
+
+void test_peer::SetBuffers(Socket s, int bytes) {
+  setsockopt(SOCKET(s), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+  setsockopt(SOCKET(s), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+}
+
+void test_peer::Close(Socket s) { Release(SOCKET(s)); }
+
+void test_peer::Reset(Socket s) {
+  linger off{1, 0};
+  setsockopt(SOCKET(s), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&off), sizeof off);
+  Release(SOCKET(s));
+}
+
+bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
+  HWND window = FindWindowA("TSocket", nullptr);
+  if (!window) return false;
+  DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    if (PeekMessageA(&msg, window, WM_USER, WM_USER, PM_NOREMOVE) && msg.wParam == WPARAM(handle)) return true;
+    if (GetTickCount() - start >= DWORD(timeoutMs)) return false;
+    Sleep(1);
+  }
+}
+
+bool test_peer::NotifierRunning() {
+  if (!FindWindowA("TSocket", nullptr)) return false;
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
+  if (probe == INVALID_SOCKET) return WSAGetLastError() != WSANOTINITIALISED;
+  closesocket(probe);
+  return true;
+}
+
+// Socket handles on Windows are never 0.
+bool test_peer::FreeHandleZero() { return false; }
+
+void test_peer::RestoreHandleZero() {}

@@ -1,0 +1,155 @@
+#include <windows.h>
+#include <richedit.h>
+
+#include <algorithm>
+
+#include "platform/ui_test.h"
+#include "platform/windows/codepage.h"
+#include "platform/windows/control.h"
+
+namespace {
+
+constexpr DWORD RunAttributes = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+
+struct Format {
+  COLORREF Color = 0;
+  DWORD Effects = 0;
+  bool operator==(const Format& o) const { return Color == o.Color && Effects == o.Effects; }
+};
+
+void Select(HWND rich, LONG from, LONG to) {
+  CHARRANGE range{from, to};
+  SendMessageW(rich, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+// The format of characters from..to, or false when they differ in any attribute of a run.
+bool UniformFormat(HWND rich, LONG from, LONG to, Format& format) {
+  Select(rich, from, to);
+  CHARFORMAT2W f{};
+  f.cbSize = sizeof f;
+  SendMessageW(rich, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&f));
+  if ((f.dwMask & RunAttributes) != RunAttributes) return false;
+  format.Color = f.dwEffects & CFE_AUTOCOLOR ? GetSysColor(COLOR_WINDOWTEXT) : f.crTextColor;
+  format.Effects = f.dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE);
+  return true;
+}
+
+bool SameRun(HWND rich, LONG from, LONG to, const Format& first) {
+  Format f;
+  return UniformFormat(rich, from, to, f) && f == first;
+}
+
+// The end of the run that starts at `from`: doubling steps, then halving back.
+LONG RunEnd(HWND rich, LONG from, LONG length, const Format& first) {
+  LONG good = from + 1, step = 1;
+  LONG bad = length + 1;
+  while (good < length) {
+    LONG next = std::min(length, good + step);
+    if (!SameRun(rich, from, next, first)) {
+      bad = next;
+      break;
+    }
+    good = next;
+    step *= 2;
+  }
+  while (bad - good > 1 && good < length) {
+    LONG middle = good + (bad - good) / 2;
+    if (SameRun(rich, from, middle, first))
+      good = middle;
+    else
+      bad = middle;
+  }
+  return good;
+}
+
+std::wstring TextRange(HWND rich, LONG from, LONG to) {
+  std::wstring text(size_t(to - from) + 1, L'\0');
+  TEXTRANGEW range{{from, to}, text.data()};
+  text.resize(size_t(SendMessageW(rich, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range))));
+  // The control ends a paragraph with CR; a reader sees a line break.
+  for (wchar_t& c : text)
+    if (c == L'\r') c = L'\n';
+  return text;
+}
+
+// A reader sees a line break where the text has CR LF (and, in the log, a lone CR).
+std::wstring ReadersLineBreaks(const std::wstring& text, bool loneCrBreaks) {
+  std::wstring read;
+  read.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool crlf = text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n';
+    if (crlf || (loneCrBreaks && text[i] == L'\r')) {
+      read += L'\n';
+      if (crlf) ++i;
+    } else {
+      read += text[i];
+    }
+  }
+  return read;
+}
+
+bool SameFormat(const ui_test::Run& a, const ui_test::Run& b) {
+  return a.Color == b.Color && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline;
+}
+
+// A line end belongs to the run it ends, whatever format the control gave the mark itself.
+void MoveLineEndsToTheRunTheyEnd(std::vector<ui_test::Run>& runs) {
+  std::vector<ui_test::Run> moved;
+  for (ui_test::Run& run : runs) {
+    size_t breaks = std::min(run.Text.find_first_not_of('\n'), run.Text.size());
+    if (!moved.empty()) {
+      moved.back().Text.append(breaks, '\n');
+      run.Text.erase(0, breaks);
+    }
+    if (run.Text.empty()) continue;
+    if (!moved.empty() && SameFormat(moved.back(), run))
+      moved.back().Text += run.Text;
+    else
+      moved.push_back(run);
+  }
+  runs = moved;
+}
+
+}  // namespace
+
+std::string ui_test::VisibleText(ui::Control* control) {
+  if (!control || !control->Window) return {};
+  int length = GetWindowTextLengthW(control->Window);
+  std::wstring text(size_t(length) + 1, L'\0');
+  text.resize(size_t(GetWindowTextW(control->Window, text.data(), length + 1)));
+  if (control->Kind == ui::Kind::Memo || control->Kind == ui::Kind::RichEdit)
+    text = ReadersLineBreaks(text, control->Kind == ui::Kind::RichEdit);
+  return win::Utf8FromWide(text);
+}
+
+std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* rich) {
+  std::vector<Run> runs;
+  if (!rich || !rich->Window || rich->Kind != ui::Kind::RichEdit) return runs;
+  HWND window = rich->Window;
+  GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, 1200};
+  LONG length = LONG(SendMessageW(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
+  CHARRANGE saved;
+  SendMessageW(window, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+  SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+  for (LONG from = 0; from < length;) {
+    Format first;
+    UniformFormat(window, from, from + 1, first);
+    LONG to = RunEnd(window, from, length, first);
+    Run run;
+    run.Text = win::Utf8FromWide(TextRange(window, from, to));
+    run.Color = first.Color;
+    run.Bold = first.Effects & CFE_BOLD;
+    run.Italic = first.Effects & CFE_ITALIC;
+    run.Underline = first.Effects & CFE_UNDERLINE;
+    runs.push_back(run);
+    from = to;
+  }
+  MoveLineEndsToTheRunTheyEnd(runs);
+  SendMessageW(window, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&saved));
+  SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+  return runs;
+}
+
+bool ui_test::ShownOnScreen(ui::Control* control) {
+  return control && control->Window && IsWindowVisible(control->Window);
+}

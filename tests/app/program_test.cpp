@@ -1,0 +1,194 @@
+// The built program as a user starts it: its command line, its main window on screen, resizing and
+// closing it, watched from outside the process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/process_test.h"
+#include "platform/ui_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_test::WindowId;
+
+const char* const MainCaption = "TCP-терминал";
+const char* const InfoCaption = "Linkweave Info";
+const char* const InfoText = "Сделано в Linkweave.";
+// Starting a program under Wine takes seconds on a busy machine.
+constexpr int StartTimeoutMs = 30000;
+constexpr int ExitTimeoutMs = 10000;
+
+// Every entry below `dir` with its size, so that a written, changed or removed file shows.
+std::set<std::string> Contents(const fs::path& dir) {
+  std::set<std::string> entries;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    std::string entry = fs::relative(it->path(), dir).generic_u8string();
+    if (it->is_regular_file()) entry += " " + std::to_string(it->file_size());
+    entries.insert(entry);
+  }
+  return entries;
+}
+
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("tcpterm-program-test-" + std::to_string(std::random_device{}()));
+    workDir = root / "work";
+    homeDir = root / "home";
+    fs::create_directories(workDir);
+    fs::create_directories(homeDir);
+  }
+
+  void TearDown() override {
+    program.Kill();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+
+  void Start(const std::vector<std::string>& args) {
+    ASSERT_TRUE(program.Start(TCPTERM_EXE, args, workDir.u8string(), homeDir.u8string()))
+        << "could not start " << TCPTERM_EXE;
+  }
+
+  // The one window the program shows once it has shown one, or 0 when none came in time.
+  WindowId WaitForWindow() {
+    std::vector<WindowId> shown;
+    bool any = ui_test::WaitFor(
+        [&] {
+          shown = program.ShownWindows();
+          return !shown.empty() || program.Ended();
+        },
+        StartTimeoutMs);
+    if (!any || shown.empty()) return 0;
+    EXPECT_EQ(1u, shown.size());
+    return shown.front();
+  }
+
+  // Waits for the end, noting the caption of every window shown meanwhile.
+  bool WaitExitNoting(std::set<std::string>& captions) {
+    bool ended = ui_test::WaitFor(
+        [&] {
+          for (WindowId w : program.ShownWindows()) captions.insert(process_test::Caption(w));
+          return program.Ended();
+        },
+        ExitTimeoutMs);
+    return ended;
+  }
+
+  fs::path root, workDir, homeDir;
+  process_test::Program program;
+};
+
+TEST_F(ProgramTest, InfoSwitchShowsOnlyTheBoxAndEndsWithCodeZeroAfterEnter) {
+  Start({"/ih"});
+  WindowId box = WaitForWindow();
+  ASSERT_NE(0u, box) << "no window appeared";
+  EXPECT_EQ(InfoCaption, process_test::Caption(box));
+  std::string text;
+  ASSERT_TRUE(process_test::MessageBoxText(box, text));
+  EXPECT_EQ(InfoText, text);
+
+  std::set<std::string> captions{process_test::Caption(box)};
+  ASSERT_TRUE(process_test::PressKey(box, ui::VkReturn));
+  ASSERT_TRUE(WaitExitNoting(captions)) << "the program did not end after Enter";
+  EXPECT_EQ(0, program.ExitCode());
+  EXPECT_EQ(std::set<std::string>{InfoCaption}, captions) << "a window besides the box appeared";
+}
+
+TEST_F(ProgramTest, OtherSpellingsOfTheSwitchOpenTheMainWindow) {
+  // Only a first argument that is exactly "/ih" is the switch.
+  const std::vector<std::vector<std::string>> commandLines = {{"/IH"}, {"-ih"}, {"/ihx"}, {"/ih "}, {"x", "/ih"}};
+  for (const auto& args : commandLines) {
+    std::string shownAs;
+    for (const auto& a : args) shownAs += "[" + a + "]";
+    SCOPED_TRACE("arguments " + shownAs);
+    process_test::Program run;
+    ASSERT_TRUE(run.Start(TCPTERM_EXE, args, workDir.u8string(), homeDir.u8string()));
+    std::vector<WindowId> shown;
+    ui_test::WaitFor(
+        [&] {
+          shown = run.ShownWindows();
+          return !shown.empty() || run.Ended();
+        },
+        StartTimeoutMs);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(MainCaption, process_test::Caption(shown.front()));
+    process_test::RequestClose(shown.front());
+    EXPECT_TRUE(run.WaitExit(ExitTimeoutMs));
+    EXPECT_EQ(0, run.ExitCode());
+  }
+}
+
+TEST_F(ProgramTest, MainWindowOpensCentredOnThePrimaryScreenAtItsDesignedSize) {
+  Start({});
+  WindowId window = WaitForWindow();
+  ASSERT_NE(0u, window);
+  EXPECT_EQ(MainCaption, process_test::Caption(window));
+  EXPECT_TRUE(process_test::Shown(window));
+
+  ui::Rect outer = process_test::OuterRect(window);
+  // Where a window manager draws the frame (X11), the program's size is that of its client area.
+#ifdef _WIN32
+  ui::Rect sized = outer;
+#else
+  ui::Rect sized = process_test::ClientRect(window);
+#endif
+  EXPECT_EQ(600, sized.Width);
+  EXPECT_EQ(400, sized.Height);
+  int screenWidth = 0, screenHeight = 0;
+  process_test::ScreenSize(screenWidth, screenHeight);
+  EXPECT_EQ((screenWidth - outer.Width) / 2, outer.Left);
+  EXPECT_EQ((screenHeight - outer.Height) / 2, outer.Top);
+}
+
+TEST_F(ProgramTest, MainWindowGrowsButCannotBeDraggedSmallerThan600x400) {
+  Start({});
+  WindowId window = WaitForWindow();
+  ASSERT_NE(0u, window);
+  int minWidth = 0, minHeight = 0;
+  ASSERT_TRUE(process_test::AdvertisedMinimumSize(window, minWidth, minHeight));
+  EXPECT_EQ(600, minWidth);
+  EXPECT_EQ(400, minHeight);
+
+  struct Drag {
+    int Width, Height, ExpectedWidth, ExpectedHeight;
+  };
+  const Drag drags[] = {{800, 600, 800, 600}, {300, 200, 600, 400}, {900, 250, 900, 400}, {500, 700, 600, 700}};
+  for (const Drag& drag : drags) {
+    SCOPED_TRACE("dragged to " + std::to_string(drag.Width) + " x " + std::to_string(drag.Height));
+    process_test::DragFrame(window, drag.Width, drag.Height);
+    ui::Rect outer;
+    ui_test::WaitFor(
+        [&] {
+          outer = process_test::OuterRect(window);
+          return outer.Width == drag.ExpectedWidth && outer.Height == drag.ExpectedHeight;
+        },
+        ExitTimeoutMs);
+    EXPECT_EQ(drag.ExpectedWidth, outer.Width);
+    EXPECT_EQ(drag.ExpectedHeight, outer.Height);
+  }
+}
+
+TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramAtOnceWritingNothing) {
+  fs::create_directories(homeDir / "kept");
+  std::set<std::string> workBefore = Contents(workDir), homeBefore = Contents(homeDir);
+  Start({});
+  WindowId window = WaitForWindow();
+  ASSERT_NE(0u, window);
+
+  process_test::RequestClose(window);
+  std::set<std::string> captions;
+  ASSERT_TRUE(WaitExitNoting(captions)) << "the program still runs after the close request";
+  EXPECT_EQ(0, program.ExitCode());
+  for (const std::string& caption : captions) EXPECT_EQ(MainCaption, caption) << "something was asked on closing";
+  EXPECT_EQ(workBefore, Contents(workDir));
+  EXPECT_EQ(homeBefore, Contents(homeDir));
+}
+
+}  // namespace

@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "net/hiTCP_Client.h"
+#include "tests/net/tcp_test_support.h"
+
+namespace {
+
+// A data point that answers a fixed value.
+struct Answer {
+  TData Value;
+  void Read(TData& answer, uint16_t) { answer = Value; }
+  TLink Link() { return LinkTo<&Answer::Read>(this); }
+};
+
+// A client element wired to an event log, and a peer listening for it on loopback.
+class TcpClient : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetFiringEnabled(true);
+    ASSERT_NE(listener, test_peer::None);
+    Wire(*client, log);
+  }
+  void TearDown() override {
+    client.reset();
+    for (auto p : peers) test_peer::Close(p);
+    test_peer::Close(listener);
+    SetFiringEnabled(false);
+  }
+  static void Wire(THITCP_Client& c, TcpEventLog& events) {
+    c.Connected = events.Link("Connected");
+    c.Disconnected = events.Link("Disconnected");
+    c.Received = events.Link("Received");
+    c.Progress = events.Link("Progress");
+  }
+  // Opens `c` towards the listener, the host coming as the event's value; answers the peer's end.
+  test_peer::Socket Open(THITCP_Client& c, TDataType type) {
+    c.DataType = type;
+    c.Port = port;
+    TData host = MakeString("127.0.0.1");
+    c.Open(host, 0);
+    test_peer::Socket peer = test_peer::Accept(listener);
+    if (peer != test_peer::None) peers.push_back(peer);
+    return peer;
+  }
+  test_peer::Socket Open(TDataType type) { return Open(*client, type); }
+  void Forget(test_peer::Socket peer) { peers.erase(std::remove(peers.begin(), peers.end(), peer), peers.end()); }
+  bool WaitEvents(const TcpEventLog& events, size_t count) {
+    return ui_test::WaitFor([&] { return events.Events.size() >= count; });
+  }
+
+  test_peer::Socket listener = test_peer::Listen();
+  uint16_t port = test_peer::LocalPort(listener);
+  std::unique_ptr<THITCP_Client> client = std::make_unique<THITCP_Client>();
+  TcpEventLog log;
+  std::vector<test_peer::Socket> peers;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TcpClient, SendsEachFramingAsItsExactBytes) {
+  TStream abc;
+  abc.Bytes = {'a', 'b', 'c'};
+  abc.Position = 3;  // at its end
+  TStream empty;
+  struct Case {
+    TDataType type;
+    TData value;
+    std::string wire;
+  };
+  const Case cases[] = {
+      {TDataType::Integer, MakeInteger(42), Hex("2A000000")},
+      {TDataType::Integer, MakeInteger(-2), Hex("FEFFFFFF")},
+      {TDataType::Integer, MakeString("8080x"), Hex("901F0000")},
+      {TDataType::Integer, MakeNull(), Hex("00000000")},
+      {TDataType::String, MakeString("abc"), "abc"},
+      {TDataType::String, MakeString(std::string("\0\xFF\r\n", 4)), Hex("00FF0D0A")},
+      {TDataType::String, MakeInteger(-5), "-5"},
+      {TDataType::Real, MakeReal(1.0), Hex("000000000000F03F")},
+      {TDataType::Real, MakeReal(-2.5), Hex("00000000000004C0")},
+      {TDataType::Stream, MakeStream(&abc), Hex("03000000 616263")},
+      {TDataType::Stream, MakeStream(&empty), Hex("00000000")},
+  };
+  test_peer::Socket peer = Open(TDataType::Integer);
+  ASSERT_NE(peer, test_peer::None);
+  for (const Case& c : cases) {
+    client->DataType = c.type;
+    TData value = c.value;
+    client->Send(value, 0);
+    EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, c.wire.size())), AsHex(c.wire));
+  }
+  EXPECT_EQ(abc.Position, 0u);  // sending rewinds the stream
+
+  // Sent as nothing at all: an empty text, and a stream value that is not there.
+  TData nothing = MakeString("");
+  client->DataType = TDataType::String;
+  client->Send(nothing, 0);
+  TData noStream = MakeString("not a stream");
+  client->DataType = TDataType::Stream;
+  client->Send(noStream, 0);
+  TData end = MakeString("end");
+  client->DataType = TDataType::String;
+  client->Send(end, 0);
+  EXPECT_EQ(test_peer::ReceiveExactly(peer, 3), "end");
+  Settle();
+  EXPECT_EQ(test_peer::Receive(peer), "");
+}
+
+TEST_F(TcpClient, SendTakesTheValueFromALinkedDataPointAndNothingWhileNotConnected) {
+  Answer data;
+  data.Value = MakeString("from the point");
+  client->DataPoint = data.Link();
+  TData early = MakeString("kept");
+  client->Send(early, 0);  // no socket yet
+  EXPECT_EQ(AsText(early), "kept");
+
+  test_peer::Socket peer = Open(TDataType::String);
+  TData event = MakeString("left alone");
+  client->Send(event, 0);
+  EXPECT_EQ(test_peer::ReceiveExactly(peer, 14), "from the point");
+  EXPECT_EQ(AsText(event), "left alone");
+
+  TData none;
+  client->Close(none, 0);
+  client->Send(event, 0);  // closed: nothing goes out
+  bool closed = false;
+  EXPECT_TRUE(ui_test::WaitFor([&] { return test_peer::Receive(peer, &closed).empty() && closed; }));
+}
+
+TEST_F(TcpClient, ReceivesEachFramingFromItsExactBytes) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte.push_back(char(b));
+  struct Case {
+    TDataType type;
+    std::vector<std::string> chunks;  // sent one after the other, each handled before the next
+    std::vector<size_t> after;        // events after each chunk
+    Lines lines;
+  };
+  const Case cases[] = {
+      {TDataType::Integer, {Hex("2A000000")}, {1}, {"Received:42"}},
+      {TDataType::Integer, {Hex("FEFFFFFF")}, {1}, {"Received:-2"}},
+      {TDataType::Integer, {Hex("2A000000 01000000")}, {1}, {"Received:42"}},
+      {TDataType::Integer, {Hex("2A00"), Hex("0000")}, {0, 1}, {"Received:42"}},
+      {TDataType::Real, {Hex("000000000000F03F")}, {1}, {"Received:1"}},
+      {TDataType::Real, {Hex("000000000000F03F 0000000000000040")}, {1}, {"Received:1"}},
+      {TDataType::String, {"abc"}, {1}, {"Received:abc"}},
+      {TDataType::String, {everyByte}, {1}, {"Received:" + everyByte}},
+      {TDataType::Stream, {Hex("03000000 616263")}, {2}, {"Progress:3", "Received:abc"}},
+      {TDataType::Stream, {Hex("00000000")}, {2}, {"Progress:0", "Received:"}},
+      {TDataType::Stream, {Hex("01000000 61 02000000 6263")}, {4},
+       {"Progress:1", "Received:a", "Progress:2", "Received:bc"}},
+      {TDataType::Stream, {Hex("0300"), Hex("0000"), "abc"}, {0, 1, 3},
+       {"Progress:0", "Progress:3", "Received:abc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(AsHex(c.chunks[0]));
+    TcpEventLog events;
+    THITCP_Client receiver;
+    Wire(receiver, events);
+    test_peer::Socket peer = Open(receiver, c.type);
+    ASSERT_NE(peer, test_peer::None);
+    ASSERT_TRUE(WaitEvents(events, 1));
+    events.Events.clear();  // Connected
+    for (size_t k = 0; k < c.chunks.size(); ++k) {
+      ASSERT_TRUE(test_peer::Send(peer, c.chunks[k]));
+      if (c.after[k] > events.Events.size()) {
+        WaitEvents(events, c.after[k]);
+      } else {
+        Settle();
+      }
+      EXPECT_EQ(events.Events.size(), c.after[k]) << "after chunk " << k;
+    }
+    EXPECT_EQ(events.Lines(), c.lines);
+  }
+}
+
+TEST_F(TcpClient, OpenWhileConnectedOpensNoSecondConnection) {
+  ASSERT_NE(Open(TDataType::String), test_peer::None);
+  TData again = MakeString("127.0.0.1");
+  client->Open(again, 0);
+  EXPECT_EQ(test_peer::Accept(listener, 0), test_peer::None);
+  Settle();
+  EXPECT_EQ(log.Lines(), Lines{"Connected:"});
+}
+
+TEST_F(TcpClient, CloseFiresDisconnectedOnceAndOnlyWhenConnected) {
+  TData none;
+  client->Close(none, 0);  // before any Open
+  test_peer::Socket peer = Open(TDataType::String);
+  client->Close(none, 0);
+  client->Close(none, 0);
+  EXPECT_EQ(log.Lines(), (Lines{"Connected:", "Disconnected:"}));
+  EXPECT_TRUE(test_peer::WaitClosed(peer));
+}
+
+TEST_F(TcpClient, PeerThatClosesOrResetsDisconnectsAndItsPartialValueIsDropped) {
+  for (bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "close");
+    log.Events.clear();
+    test_peer::Socket peer = Open(TDataType::Stream);
+    ASSERT_TRUE(test_peer::Send(peer, Hex("05000000") + "ab"));
+    ASSERT_TRUE(WaitEvents(log, 2));
+    Forget(peer);
+    reset ? test_peer::Reset(peer) : test_peer::Close(peer);
+    ASSERT_TRUE(WaitEvents(log, 3));
+    EXPECT_EQ(log.Lines(), (Lines{"Connected:", "Progress:2", "Disconnected:"}));
+
+    // The next connection starts with a new value, not with the rest of the old one.
+    log.Events.clear();
+    peer = Open(TDataType::Stream);
+    ASSERT_TRUE(test_peer::Send(peer, Hex("01000000") + "z"));
+    ASSERT_TRUE(WaitEvents(log, 3));
+    EXPECT_EQ(log.Lines(), (Lines{"Connected:", "Progress:1", "Received:z"}));
+    TData none;
+    client->Close(none, 0);
+  }
+}
+
+TEST_F(TcpClient, FailedConnectFiresNothing) {
+  struct Case {
+    uint16_t port;
+    std::string host;
+  };
+  const Case cases[] = {
+      {FreePort(), "127.0.0.1"},  // refused
+      {port, "localhost"},        // a name is not resolved, though this one would reach the listener
+      {port, "not an address"},
+      {port, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    client->Port = c.port;
+    TData host = MakeString(c.host);
+    client->Open(host, 0);
+    EXPECT_EQ(test_peer::Accept(listener, 0), test_peer::None);
+    Settle(50);
+    EXPECT_TRUE(log.Events.empty());
+  }
+  EXPECT_NE(Open(TDataType::String), test_peer::None);  // the same element connects afterwards
+  EXPECT_EQ(log.Lines(), Lines{"Connected:"});
+}
+
+TEST_F(TcpClient, PortAndHostComeFromTheirPointsTheSettingsOrTheEventsChain) {
+  Answer portText;
+  portText.Value = MakeString(std::to_string(port + 65536));  // only the low 16 bits count
+  struct Case {
+    const char* name;
+    std::function<void(THITCP_Client&)> open;
+  };
+  const Case cases[] = {
+      {"port then host from the chain",
+       [&](THITCP_Client& c) {
+         TData host = MakeString("127.0.0.1");
+         TData event = MakeInteger(port);
+         event.Next = &host;
+         c.Open(event, 0);
+       }},
+      {"port from its point, host from the event",
+       [&](THITCP_Client& c) {
+         c.PortPoint = portText.Link();
+         TData event = MakeString("127.0.0.1");
+         c.Open(event, 0);
+       }},
+      {"both from the settings",
+       [&](THITCP_Client& c) {
+         c.Port = port;
+         c.Host = "127.0.0.1";
+         TData event = MakeString("ignored");
+         c.Open(event, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TcpEventLog events;
+    THITCP_Client opener;
+    Wire(opener, events);
+    c.open(opener);
+    EXPECT_EQ(events.Lines(), Lines{"Connected:"});
+    test_peer::Socket peer = test_peer::Accept(listener, 0);
+    EXPECT_NE(peer, test_peer::None);
+    test_peer::Close(peer);
+  }
+}
+
+TEST_F(TcpClient, KeepsEveryByteInOrderWhileThePeerStopsReading) {
+  test_peer::Close(listener);
+  listener = test_peer::Listen();
+  port = test_peer::LocalPort(listener);
+  test_peer::SetBuffers(listener, 4096);
+  test_peer::Socket peer = Open(TDataType::String);
+  ASSERT_NE(peer, test_peer::None);
+
+  const std::string bulk = Pattern(16 << 20);
+  TData value = MakeString(bulk);
+  client->Send(value, 0);  // returns although the peer takes next to nothing
+  TData tail = MakeString("tail");
+  client->Send(tail, 0);
+  std::string arrived = test_peer::Receive(peer);
+  EXPECT_LT(arrived.size(), bulk.size());
+  test_peer::SetBuffers(peer, 1 << 20);  // reading on at a pace that keeps the test short
+  arrived += test_peer::ReceiveExactly(peer, bulk.size() + 4 - arrived.size(), 120000);
+  EXPECT_TRUE(arrived == bulk + "tail") << "got " << arrived.size() << " bytes";
+}
+
+TEST_F(TcpClient, DestroyedWithAnOpenConnectionFiresNothing) {
+  test_peer::Socket peer = Open(TDataType::String);
+  ASSERT_EQ(log.Lines(), Lines{"Connected:"});
+  client.reset();
+  Settle();
+  EXPECT_EQ(log.Lines(), Lines{"Connected:"});
+  EXPECT_TRUE(test_peer::WaitClosed(peer));
+}
+
+TEST_F(TcpClient, MayBeDestroyedInsideItsOwnEvents) {
+  struct Case {
+    std::string trigger;
+    std::function<void(test_peer::Socket peer)> provoke;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"Connected:", [](test_peer::Socket) {}, {"Connected:"}},
+      {"Received:a", [](test_peer::Socket p) { test_peer::Send(p, Hex("01000000 61 01000000 62")); },
+       {"Connected:", "Progress:1", "Received:a"}},
+      {"Disconnected:", [](test_peer::Socket p) { test_peer::Close(p); }, {"Connected:", "Disconnected:"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    log.Events.clear();
+    client = std::make_unique<THITCP_Client>();
+    Wire(*client, log);
+    log.During = [&](const TcpEvent& e, TData&) {
+      if (e.Line() == c.trigger) client.reset();
+    };
+    test_peer::Socket peer = Open(TDataType::Stream);
+    Forget(peer);
+    c.provoke(peer);
+    EXPECT_TRUE(ui_test::WaitFor([&] { return client == nullptr; }));
+    Settle();
+    EXPECT_EQ(log.Lines(), c.lines);
+    if (c.trigger != "Disconnected:") {
+      EXPECT_TRUE(test_peer::WaitClosed(peer));
+      test_peer::Close(peer);
+    }
+  }
+  log.During = nullptr;
+}
+
+TEST_F(TcpClient, StreamLengthOf2To31OrMoreClosesTheConnection) {
+  for (const char* prefix : {"00000080", "FFFFFFFF"}) {
+    SCOPED_TRACE(prefix);
+    log.Events.clear();
+    test_peer::Socket peer = Open(TDataType::Stream);
+    ASSERT_TRUE(test_peer::Send(peer, Hex(prefix) + "abc"));
+    EXPECT_TRUE(test_peer::WaitClosed(peer));
+    EXPECT_TRUE(WaitEvents(log, 2));
+    EXPECT_EQ(log.Lines(), (Lines{"Connected:", "Disconnected:"}));
+  }
+}
+
+TEST_F(TcpClient, RandomBytesInEveryModeEndWellDefined) {
+  std::mt19937 random(7);
+  for (TDataType type : {TDataType::Integer, TDataType::String, TDataType::Real, TDataType::Stream}) {
+    SCOPED_TRACE(int(type));
+    log.Events.clear();
+    test_peer::Socket peer = Open(type);
+    std::string sent;
+    for (int piece = 0; piece < 200; ++piece) {
+      std::string bytes(random() % 700 + 1, '\0');
+      for (char& b : bytes) b = char(random());
+      if (!test_peer::Send(peer, bytes)) break;  // a stream length may have closed the connection
+      sent += bytes;
+    }
+    Forget(peer);
+    test_peer::Close(peer);
+    ASSERT_TRUE(ui_test::WaitFor([&] { return !log.Of("Disconnected").empty(); }));
+    EXPECT_EQ(log.Of("Disconnected").size(), 1u);
+    if (type == TDataType::String) {
+      std::string received;
+      for (const TcpEvent* e : log.Of("Received")) received += e->Text;
+      EXPECT_TRUE(received == sent);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "elements/take.h"
+#include "elements/value_array.h"
+#include "net/hiTCP_Server.h"
+#include "tests/net/tcp_test_support.h"
+
+namespace {
+
+// A data point that answers a fixed value and counts its reads.
+struct Answer {
+  TData Value;
+  int Reads = 0;
+  void Read(TData& answer, uint16_t) {
+    ++Reads;
+    answer = Value;
+  }
+  TLink Link() { return LinkTo<&Answer::Read>(this); }
+};
+
+using Lines = std::vector<std::string>;
+
+// A server element wired to an event log, and the peers that connect to it.
+class TcpServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetFiringEnabled(true);
+    Wire(*server, log);
+  }
+  void TearDown() override {
+    log.During = nullptr;
+    server.reset();
+    for (auto p : peers) test_peer::Close(p);
+    SetFiringEnabled(false);
+  }
+  static void Wire(THITCP_Server& s, TcpEventLog& events) {
+    s.ClientConnected = events.Link("ClientConnected");
+    s.ClientDisconnected = events.Link("ClientDisconnected");
+    s.Opened = events.Link("Opened");
+    s.Closed = events.Link("Closed");
+    s.Received = events.Link("Received");
+    s.Progress = events.Link("Progress");
+  }
+  void Open(TDataType type) {
+    server->DataType = type;
+    server->Port = port;
+    TData none;
+    server->Open(none, 0);
+  }
+  void Close() {
+    TData none;
+    server->Close(none, 0);
+  }
+  void Send(TDataType type, TData value) {
+    server->DataType = type;
+    server->Send(value, 0);
+  }
+  // Connects a peer from `from` and waits until the server has announced it.
+  test_peer::Socket Join(const std::string& from) {
+    size_t before = log.Of("ClientConnected").size();
+    test_peer::Socket peer = test_peer::Connect(port, from);
+    EXPECT_NE(peer, test_peer::None);
+    if (peer == test_peer::None) return peer;
+    peers.push_back(peer);
+    EXPECT_TRUE(ui_test::WaitFor([&] { return log.Of("ClientConnected").size() > before; }));
+    return peer;
+  }
+  void Leave(test_peer::Socket peer, bool reset = false) {
+    peers.erase(std::remove(peers.begin(), peers.end(), peer), peers.end());
+    reset ? test_peer::Reset(peer) : test_peer::Close(peer);
+  }
+  int32_t Count() {
+    TData answer;
+    Query(LinkTo<&THITCP_Server::Count>(server.get()), answer);
+    return AsInteger(answer);
+  }
+  TValueArray* ClientsArray() {
+    TData answer;
+    Query(LinkTo<&THITCP_Server::Clients>(server.get()), answer);
+    return AsArray(answer);
+  }
+  Lines ClientTexts() {
+    Lines texts;
+    EnumerateArray(LinkTo<&THITCP_Server::Clients>(server.get()),
+                   [&](TData& item) { texts.push_back(AsText(item)); });
+    return texts;
+  }
+
+  uint16_t port = FreePort();
+  std::unique_ptr<THITCP_Server> server = std::make_unique<THITCP_Server>();
+  TcpEventLog log;
+  std::vector<test_peer::Socket> peers;
+};
+
+TEST_F(TcpServer, CountAndClientsFollowTheClientsOfTheMoment) {
+  EXPECT_EQ(Count(), 0);
+  Open(TDataType::String);
+  test_peer::Socket first = Join("127.0.0.1");
+  Join("127.0.0.2");
+  EXPECT_EQ(log.Lines(), (Lines{"Opened:", "ClientConnected:127.0.0.1", "ClientConnected:127.0.0.2"}));
+  EXPECT_EQ(Count(), 2);
+
+  TValueArray* clients = ClientsArray();
+  ASSERT_NE(clients, nullptr);
+  EXPECT_EQ(ClientsArray(), clients);  // made once
+  EXPECT_EQ(clients->ItemCount(), 2);
+  struct Item {
+    TData index;
+    bool found;
+    std::string text;
+  };
+  const Item items[] = {
+      {MakeInteger(0), true, "127.0.0.1"}, {MakeString("1"), true, "127.0.0.2"}, {MakeInteger(2), false, ""},
+      {MakeInteger(-1), false, ""},        {MakeString("abc"), false, ""},
+  };
+  for (const Item& item : items) {
+    TData value = MakeString("stale");
+    EXPECT_EQ(clients->GetItem(item.index, value), item.found) << AsText(item.index);
+    EXPECT_EQ(value.IsNull(), !item.found);
+    EXPECT_EQ(AsText(value), item.text);
+  }
+  clients->SetItem(MakeInteger(0), MakeString("x"));
+  clients->AddItem(MakeString("x"));
+  EXPECT_EQ(ClientTexts(), (Lines{"127.0.0.1", "127.0.0.2"}));
+
+  int32_t countDuring = -1;
+  Lines clientsDuring;
+  log.During = [&](const TcpEvent& e, TData&) {
+    if (e.Output != "ClientDisconnected") return;
+    countDuring = Count();
+    clientsDuring = ClientTexts();
+  };
+  Leave(first);
+  ASSERT_TRUE(ui_test::WaitFor([&] { return !log.Of("ClientDisconnected").empty(); }));
+  EXPECT_EQ(log.Lines().back(), "ClientDisconnected:127.0.0.1");
+  EXPECT_EQ(countDuring, 1);
+  EXPECT_EQ(clientsDuring, Lines{"127.0.0.2"});
+}
+
+TEST_F(TcpServer, HundredClientsAtOnceCloseLastAcceptedFirst) {
+  Open(TDataType::String);
+  std::vector<int32_t> countsDuring;
+  log.During = [&](const TcpEvent& e, TData&) {
+    if (e.Output == "ClientConnected" || e.Output == "ClientDisconnected") countsDuring.push_back(Count());
+  };
+  std::set<std::string> addresses;
+  for (int i = 1; i <= 100; ++i) {
+    std::string from = "127.0.0." + std::to_string(i);
+    addresses.insert(from);
+    test_peer::Socket peer = test_peer::Connect(port, from);
+    ASSERT_NE(peer, test_peer::None) << from;
+    peers.push_back(peer);
+  }
+  ASSERT_TRUE(ui_test::WaitFor([&] { return Count() == 100; }, 60000));
+  Lines accepted;
+  for (const TcpEvent* e : log.Of("ClientConnected")) accepted.push_back(e->Text);
+  EXPECT_EQ(std::set<std::string>(accepted.begin(), accepted.end()), addresses);
+  EXPECT_EQ(ClientTexts(), accepted);  // in order of acceptance
+  for (int32_t i = 0; i < 100; ++i) EXPECT_EQ(countsDuring[size_t(i)], i + 1);
+
+  log.Events.clear();
+  countsDuring.clear();
+  Close();
+  Lines expected;
+  for (auto it = accepted.rbegin(); it != accepted.rend(); ++it) expected.push_back("ClientDisconnected:" + *it);
+  expected.push_back("Closed:");
+  EXPECT_EQ(log.Lines(), expected);
+  for (int32_t i = 0; i < 100; ++i) EXPECT_EQ(countsDuring[size_t(i)], 99 - i);
+  EXPECT_EQ(Count(), 0);
+  for (auto p : peers) EXPECT_TRUE(test_peer::WaitClosed(p));
+}
+
+TEST_F(TcpServer, SendGivesEveryClientTheSameExactBytes) {
+  TStream abc;
+  abc.Bytes = {'a', 'b', 'c'};
+  abc.Position = 3;  // at its end
+  TStream empty;
+  struct Case {
+    TDataType type;
+    TData value;
+    std::string wire;
+  };
+  const Case cases[] = {
+      {TDataType::String, MakeString("abc"), "abc"},
+      {TDataType::String, MakeString(std::string("\xC0\0\xFF", 3)), Hex("C000FF")},
+      {TDataType::Integer, MakeInteger(42), Hex("2A000000")},
+      {TDataType::Real, MakeReal(2.5), Hex("0000000000000440")},
+      {TDataType::Stream, MakeStream(&abc), Hex("03000000 616263")},
+      {TDataType::Stream, MakeStream(&empty), Hex("00000000")},
+  };
+  Open(TDataType::String);
+  test_peer::Socket a = Join("127.0.0.1");
+  test_peer::Socket b = Join("127.0.0.2");
+  for (const Case& c : cases) {
+    Send(c.type, c.value);
+    for (auto peer : {a, b}) EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, c.wire.size())), AsHex(c.wire));
+  }
+  EXPECT_EQ(abc.Position, 0u);
+  Send(TDataType::String, MakeString(""));
+  Send(TDataType::String, MakeString("end"));
+  for (auto peer : {a, b}) EXPECT_EQ(test_peer::ReceiveExactly(peer, 3), "end");
+  Settle();
+  for (auto peer : {a, b}) EXPECT_EQ(test_peer::Receive(peer), "");
+}
+
+TEST_F(TcpServer, SendTakesItsValueEvenWhileStoppedButSendsOnlyToClients) {
+  TData second = MakeString("b");
+  TData event = MakeString("a");
+  event.Next = &second;
+  server->DataType = TDataType::String;
+  server->Send(event, 0);
+  EXPECT_EQ(AsText(event), "b");  // the first value of the chain was taken
+
+  Answer data;
+  data.Value = MakeString("from the point");
+  server->DataPoint = data.Link();
+  Send(TDataType::String, MakeString("ignored"));
+  EXPECT_EQ(data.Reads, 1);
+
+  Open(TDataType::String);
+  Send(TDataType::String, MakeString("to nobody"));  // listening, no client yet
+  test_peer::Socket peer = Join("127.0.0.1");
+  Send(TDataType::String, MakeString("ignored"));
+  EXPECT_EQ(test_peer::ReceiveExactly(peer, 14), "from the point");
+  Settle();
+  EXPECT_EQ(test_peer::Receive(peer), "");
+}
+
+TEST_F(TcpServer, ReceivedChainsEachValueWithItsSendersAddress) {
+  struct Case {
+    TDataType type;
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {TDataType::String, "hi", {"Received:hi"}},
+      {TDataType::Integer, Hex("2A000000"), {"Received:42"}},
+      {TDataType::Real, Hex("0000000000000440"), {"Received:2.5"}},
+      {TDataType::Stream, Hex("03000000 616263"), {"Progress:3", "Received:abc"}},
+  };
+  Open(TDataType::String);
+  test_peer::Socket peer = Join("127.0.0.5");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(AsHex(c.bytes));
+    log.Events.clear();
+    server->DataType = c.type;
+    ASSERT_TRUE(test_peer::Send(peer, c.bytes));
+    ASSERT_TRUE(ui_test::WaitFor([&] { return log.Events.size() >= c.lines.size(); }));
+    EXPECT_EQ(log.Lines(), c.lines);
+    for (const TcpEvent& e : log.Events)
+      EXPECT_EQ(e.Chain, e.Output == "Received" ? Lines{"127.0.0.5"} : Lines{}) << e.Line();
+  }
+
+  // A receiver that reads two parameters from the event gets the value, then the address.
+  std::string first, second;
+  log.During = [&](const TcpEvent& e, TData& value) {
+    if (e.Output != "Received") return;
+    first = TakeText(value, TLink{}, "");
+    second = TakeText(value, TLink{}, "");
+  };
+  server->DataType = TDataType::String;
+  ASSERT_TRUE(test_peer::Send(peer, "hi"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return !second.empty(); }));
+  EXPECT_EQ(first, "hi");
+  EXPECT_EQ(second, "127.0.0.5");
+}
+
+TEST_F(TcpServer, OpenBindsOnceAndOnlyOnAFreePort) {
+  Close();  // stopped: nothing
+  test_peer::Socket holder = test_peer::Listen(port);
+  ASSERT_NE(holder, test_peer::None);
+  Open(TDataType::String);
+  Settle(50);
+  EXPECT_TRUE(log.Events.empty());
+  EXPECT_EQ(Count(), 0);
+  test_peer::Close(holder);
+
+  Open(TDataType::String);
+  Open(TDataType::String);
+  EXPECT_EQ(log.Lines(), Lines{"Opened:"});
+  Join("127.0.0.1");
+  EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(TcpServer, PortUsesOnlyItsLow16Bits) {
+  Answer portText;
+  portText.Value = MakeString(std::to_string(port + 65536));
+  server->PortPoint = portText.Link();
+  TData none;
+  server->Open(none, 0);
+  EXPECT_EQ(log.Lines(), Lines{"Opened:"});
+  Join("127.0.0.1");
+
+  // 65536 is port 0: any free port.
+  TcpEventLog events;
+  THITCP_Server anyPort;
+  Wire(anyPort, events);
+  anyPort.Port = 65536;
+  anyPort.Open(none, 0);
+  EXPECT_EQ(events.Lines(), Lines{"Opened:"});
+}
+
+TEST_F(TcpServer, ReopensWithANewEmptyClientList) {
+  Open(TDataType::String);
+  test_peer::Socket old = Join("127.0.0.1");
+  Close();
+  EXPECT_TRUE(test_peer::WaitClosed(old));
+  EXPECT_EQ(Count(), 0);
+  log.Events.clear();
+  Open(TDataType::String);
+  Join("127.0.0.2");
+  EXPECT_EQ(log.Lines(), (Lines{"Opened:", "ClientConnected:127.0.0.2"}));
+  EXPECT_EQ(ClientTexts(), Lines{"127.0.0.2"});
+}
+
+TEST_F(TcpServer, EachClientHasItsOwnReassemblyDroppedWithItsConnection) {
+  Open(TDataType::Stream);
+  test_peer::Socket a = Join("127.0.0.1");
+  test_peer::Socket b = Join("127.0.0.2");
+  log.Events.clear();
+  ASSERT_TRUE(test_peer::Send(a, Hex("03000000") + "a"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return log.Events.size() == 1; }));
+  ASSERT_TRUE(test_peer::Send(b, Hex("02000000") + "xy"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return log.Events.size() == 3; }));
+  ASSERT_TRUE(test_peer::Send(a, "bc"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return log.Events.size() == 5; }));
+  EXPECT_EQ(log.Lines(), (Lines{"Progress:1", "Progress:2", "Received:xy", "Progress:3", "Received:abc"}));
+  EXPECT_EQ(log.Events[2].Chain, Lines{"127.0.0.2"});
+  EXPECT_EQ(log.Events[4].Chain, Lines{"127.0.0.1"});
+
+  // A value cut short by its client's leaving is not continued by the next client.
+  log.Events.clear();
+  ASSERT_TRUE(test_peer::Send(a, Hex("05000000") + "ab"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return log.Events.size() == 1; }));
+  Leave(a, true);
+  ASSERT_TRUE(ui_test::WaitFor([&] { return log.Events.size() == 2; }));
+  test_peer::Socket c = Join("127.0.0.1");
+  ASSERT_TRUE(test_peer::Send(c, Hex("01000000") + "z"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return log.Events.size() == 5; }));
+  EXPECT_EQ(log.Lines(), (Lines{"Progress:2", "ClientDisconnected:127.0.0.1", "ClientConnected:127.0.0.1",
+                                "Progress:1", "Received:z"}));
+}
+
+TEST_F(TcpServer, ClientSendingALengthOf2To31OrMoreIsDisconnectedAlone) {
+  Open(TDataType::Stream);
+  test_peer::Socket bad = Join("127.0.0.1");
+  test_peer::Socket good = Join("127.0.0.2");
+  log.Events.clear();
+  ASSERT_TRUE(test_peer::Send(bad, Hex("00000080") + "abc"));
+  EXPECT_TRUE(test_peer::WaitClosed(bad));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return !log.Events.empty(); }));
+  EXPECT_EQ(log.Lines(), Lines{"ClientDisconnected:127.0.0.1"});
+  EXPECT_EQ(Count(), 1);
+  ASSERT_TRUE(test_peer::Send(good, Hex("01000000") + "k"));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return log.Events.size() == 3; }));
+  EXPECT_EQ(log.Lines().back(), "Received:k");
+}
+
+TEST_F(TcpServer, DestroyedWithClientsFiresNothing) {
+  Open(TDataType::String);
+  Join("127.0.0.1");
+  Join("127.0.0.2");
+  log.Events.clear();
+  server.reset();
+  Settle();
+  EXPECT_TRUE(log.Events.empty());
+  for (auto p : peers) EXPECT_TRUE(test_peer::WaitClosed(p));
+}
+
+TEST_F(TcpServer, MayBeDestroyedInsideItsOwnEvents) {
+  struct Case {
+    std::string trigger;
+    std::function<void()> provoke;
+  };
+  const Case cases[] = {
+      {"Opened:", [] {}},
+      {"ClientConnected:127.0.0.3", [this] { peers.push_back(test_peer::Connect(port, "127.0.0.3")); }},
+      {"Received:x", [this] { test_peer::Send(peers[0], "x"); }},
+      {"ClientDisconnected:127.0.0.2", [this] { Close(); }},  // the first client that Close lets go
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    for (auto p : peers) test_peer::Close(p);
+    peers.clear();
+    log.Events.clear();
+    port = FreePort();
+    server = std::make_unique<THITCP_Server>();
+    Wire(*server, log);
+    bool opening = c.trigger == "Opened:";
+    log.During = [&](const TcpEvent& e, TData&) {
+      if (e.Line() == c.trigger) server.reset();
+    };
+    Open(TDataType::String);
+    if (!opening) {
+      Join("127.0.0.1");
+      Join("127.0.0.2");
+    }
+    c.provoke();
+    ASSERT_TRUE(ui_test::WaitFor([&] { return server == nullptr; }));
+    Settle();
+    EXPECT_EQ(log.Lines().back(), c.trigger);
+    for (auto p : peers) EXPECT_TRUE(test_peer::WaitClosed(p));
+    if (opening) {
+      EXPECT_EQ(test_peer::Connect(port, "127.0.0.1", 1000), test_peer::None);  // never listened
+    }
+  }
+  log.During = nullptr;
+}
+
+TEST_F(TcpServer, StalledClientHoldsBackNeitherTheSenderNorTheOthers) {
+  Open(TDataType::String);
+  test_peer::Socket stalled = test_peer::Connect(port, "127.0.0.1");
+  ASSERT_NE(stalled, test_peer::None);
+  peers.push_back(stalled);  // with default buffers it takes in far less than 16 MiB unread
+  test_peer::Socket reader = Join("127.0.0.2");
+  ASSERT_TRUE(ui_test::WaitFor([&] { return Count() == 2; }));
+
+  const std::string bulk = Pattern(16 << 20);
+  Send(TDataType::String, MakeString(bulk));
+  Send(TDataType::String, MakeString("tail"));
+  std::string atReader = test_peer::ReceiveExactly(reader, bulk.size() + 4, 120000);
+  EXPECT_TRUE(atReader == bulk + "tail") << "got " << atReader.size() << " bytes";
+  std::string atStalled = test_peer::Receive(stalled);
+  EXPECT_LT(atStalled.size(), bulk.size());
+  atStalled += test_peer::ReceiveExactly(stalled, bulk.size() + 4 - atStalled.size(), 120000);
+  EXPECT_TRUE(atStalled == bulk + "tail") << "got " << atStalled.size() << " bytes";
+}
+
+TEST_F(TcpServer, RandomBytesFromAClientInEveryModeEndWellDefined) {
+  std::mt19937 random(11);
+  Open(TDataType::String);
+  for (TDataType type : {TDataType::Integer, TDataType::String, TDataType::Real, TDataType::Stream}) {
+    SCOPED_TRACE(int(type));
+    server->DataType = type;
+    log.Events.clear();
+    test_peer::Socket peer = Join("127.0.0.9");
+    std::string sent;
+    for (int piece = 0; piece < 200; ++piece) {
+      std::string bytes(random() % 700 + 1, '\0');
+      for (char& b : bytes) b = char(random());
+      if (!test_peer::Send(peer, bytes)) break;  // a stream length may have closed the connection
+      sent += bytes;
+    }
+    Leave(peer);
+    ASSERT_TRUE(ui_test::WaitFor([&] { return !log.Of("ClientDisconnected").empty(); }));
+    EXPECT_EQ(log.Of("ClientDisconnected").size(), 1u);
+    EXPECT_EQ(Count(), 0);
+    if (type == TDataType::String) {
+      std::string received;
+      for (const TcpEvent* e : log.Of("Received")) received += e->Text;
+      EXPECT_TRUE(received == sent);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// What the TCP element tests share: a receiver that records every event of an element in one
+// sequence, and byte strings written as hex.
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "elements/link.h"
+#include "elements/stream.h"
+#include "platform/test_peer.h"
+#include "platform/ui_test.h"
+
+struct TcpEvent {
+  std::string Output;              // the name the output was linked under
+  uint8_t Kind = dtNull;
+  std::string Text;                // AsText of the value; for a stream, its content
+  std::vector<std::string> Chain;  // AsText of the values chained behind it
+  std::string Line() const { return Output + ":" + Text; }
+};
+
+class TcpEventLog {
+ public:
+  std::vector<TcpEvent> Events;
+  // Runs inside each event, after it was recorded: reads data points, destroys elements, ...
+  std::function<void(const TcpEvent&, TData& value)> During;
+
+  TLink Link(const std::string& output) {
+    outputs_.push_back(output);
+    return LinkTo<&TcpEventLog::Record>(this, uint16_t(outputs_.size() - 1));
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const auto& e : Events) lines.push_back(e.Line());
+    return lines;
+  }
+  std::vector<const TcpEvent*> Of(const std::string& output) const {
+    std::vector<const TcpEvent*> found;
+    for (const auto& e : Events)
+      if (e.Output == output) found.push_back(&e);
+    return found;
+  }
+
+ private:
+  void Record(TData& value, uint16_t index) {
+    TcpEvent e;
+    e.Output = outputs_[index];
+    e.Kind = value.KindOf();
+    if (TStream* s = AsStream(value)) {
+      e.Text.assign(s->Bytes.begin(), s->Bytes.end());  // the stream is released after the event
+    } else {
+      e.Text = AsText(value);
+    }
+    for (const TData* d = value.Next; d; d = d->Next) e.Chain.push_back(AsText(*d));
+    Events.push_back(e);
+    if (During) During(e, value);  // a copy: events fired meanwhile may grow the list
+  }
+  std::vector<std::string> outputs_;
+};
+
+// "2A 00 ff" -> the bytes 0x2A 0x00 0xFF; blanks are ignored.
+inline std::string Hex(const std::string& text) {
+  std::string bytes;
+  int high = -1;
+  for (char c : text) {
+    int digit = std::isxdigit(static_cast<unsigned char>(c)) ? std::stoi(std::string(1, c), nullptr, 16) : -1;
+    if (digit < 0) continue;
+    if (high < 0) {
+      high = digit;
+    } else {
+      bytes.push_back(char(high * 16 + digit));
+      high = -1;
+    }
+  }
+  return bytes;
+}
+
+// Bytes that make a readable failure message.
+inline std::string AsHex(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (unsigned char b : bytes) {
+    if (!text.empty()) text += ' ';
+    text += digits[b >> 4];
+    text += digits[b & 15];
+  }
+  return text;
+}
+
+// A loopback port that nobody listens on at the moment of the call.
+inline uint16_t FreePort() {
+  test_peer::Socket s = test_peer::Listen(0);
+  uint16_t port = test_peer::LocalPort(s);
+  test_peer::Close(s);
+  return port;
+}
+
+// Runs the GUI loop for a while, so that whatever is under way has been handled.
+inline void Settle(int ms = 200) {
+  ui_test::WaitFor([] { return false; }, ms);
+}
+
+// Bytes with a period of 251, a prime that no buffer size lines up with: lost or reordered bytes show.
+inline std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = char(i % 251);
+  return bytes;
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "platform/ui_test.h"
+
+namespace {
+
+constexpr int VkBack = 8, VkDelete = 46;
+
+struct MemoEvents : ui::Events {
+  int changes = 0;
+  std::vector<int> keys;
+  std::vector<unsigned> modifiersAtKey;
+  void TextChanged() override { ++changes; }
+  void KeyDown(int vk) override {
+    keys.push_back(vk);
+    modifiersAtKey.push_back(ui::ModifierState());
+  }
+};
+
+// A shown window holding one memo of 200 x 120 pixels.
+class Memo : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = ui::Create(ui::Kind::MainWindow, nullptr, nullptr);
+    ui::SetBounds(window, {40, 40, 600, 400});
+    memo = MakeMemo(window, {10, 10, 200, 120}, &events);
+    ui::SetVisible(window, true);
+    ui::ProcessPendingEvents();
+  }
+  void TearDown() override {
+    ui::Destroy(window);
+    ui::ProcessPendingEvents();
+  }
+  static ui::Control* MakeMemo(ui::Control* parent, const ui::Rect& r, ui::Events* events) {
+    ui::Control* m = ui::Create(ui::Kind::Memo, parent, events);
+    ui::SetFont(m, ui::Font{"MS Sans Serif", 8, 0, 0, 1});
+    ui::SetWordWrap(m, true);
+    ui::SetBounds(m, r);
+    ui::SetVisible(m, true);
+    return m;
+  }
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line;
+    return all;
+  }
+
+  MemoEvents events;
+  ui::Control* window = nullptr;
+  ui::Control* memo = nullptr;
+};
+
+TEST_F(Memo, EmptyMemoHasOneEmptyLine) {
+  EXPECT_EQ(ui::DisplayLines(memo), std::vector<std::string>{""});
+  EXPECT_TRUE(ui::LastLineEmpty(memo));
+  ui::SetText(memo, "abc");
+  ui::SetText(memo, "");
+  EXPECT_EQ(ui::DisplayLines(memo), std::vector<std::string>{""}) << "emptied again";
+}
+
+TEST_F(Memo, LinesBreakWhereTheTextDoesAndAtTheEnd) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+    bool lastEmpty;
+  } cases[] = {
+      {"ab", {"ab"}, false},
+      {"ab\r\n", {"ab", ""}, true},
+      {"ab\r\ncd", {"ab", "cd"}, false},
+      {"ab\r\n\r\ncd", {"ab", "", "cd"}, false},
+      {"\r\n", {"", ""}, true},
+      {"ab\r\ncd\r\n\r\n", {"ab", "cd", "", ""}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ui::SetText(memo, c.text);
+    EXPECT_EQ(ui::DisplayLines(memo), c.lines);
+    EXPECT_EQ(ui::LastLineEmpty(memo), c.lastEmpty);
+    EXPECT_EQ(ui::Text(memo), c.text);
+  }
+}
+
+TEST_F(Memo, LongLinesWrapAtTheWidthAndResizingMovesTheBreaks) {
+  const std::string words = "one two three four five six seven eight nine ten eleven twelve thirteen";
+  std::string unbroken;
+  for (int i = 0; i < 6; ++i) unbroken += "abcdefghij";
+  for (const std::string& text : {words, unbroken}) {
+    SCOPED_TRACE(text);
+    ui::SetBounds(memo, {10, 10, 200, 120});
+    ui::SetText(memo, text);
+    const std::vector<std::string> atMiddle = ui::DisplayLines(memo);
+    EXPECT_GE(atMiddle.size(), 2u);
+    EXPECT_EQ(Joined(atMiddle), text) << "wrapped lines hold the text without any break of their own";
+    for (const std::string& line : atMiddle) EXPECT_FALSE(line.empty());
+    EXPECT_FALSE(ui::LastLineEmpty(memo));
+
+    ui::SetBounds(memo, {10, 10, 110, 120});
+    const std::vector<std::string> atNarrow = ui::DisplayLines(memo);
+    EXPECT_GT(atNarrow.size(), atMiddle.size());
+    EXPECT_EQ(Joined(atNarrow), text);
+
+    ui::SetBounds(memo, {10, 10, 580, 120});
+    EXPECT_EQ(ui::DisplayLines(memo), std::vector<std::string>{text}) << "wide enough for one line";
+    EXPECT_EQ(ui::Text(memo), text) << "wrapping changes the lines shown, not the text";
+  }
+}
+
+TEST_F(Memo, LinesOfAHiddenMemoFollowItsWidth) {
+  ui::Control* hidden = MakeMemo(window, {10, 150, 580, 120}, nullptr);
+  ui::SetVisible(hidden, false);
+  const std::string text = "alpha beta gamma delta epsilon zeta eta theta iota kappa";
+  ui::SetText(hidden, text);
+  EXPECT_EQ(ui::DisplayLines(hidden), std::vector<std::string>{text});
+  ui::SetBounds(hidden, {10, 150, 110, 120});
+  EXPECT_GE(ui::DisplayLines(hidden).size(), 3u);
+  ui::SetVisible(hidden, true);
+  ui::ProcessPendingEvents();
+  EXPECT_GE(ui::DisplayLines(hidden).size(), 3u);
+  EXPECT_EQ(Joined(ui::DisplayLines(hidden)), text);
+}
+
+TEST_F(Memo, AppendTextGoesOnAtTheEndWithoutAChangeEvent) {
+  ui::SetText(memo, "ab");
+  ui::AppendText(memo, "cd");
+  EXPECT_EQ(ui::Text(memo), "abcd") << "the last line goes on";
+  ui::AppendText(memo, "\r\n");
+  EXPECT_TRUE(ui::LastLineEmpty(memo));
+  ui::AppendText(memo, "ef\r\ngh");
+  EXPECT_EQ(ui::DisplayLines(memo), (std::vector<std::string>{"abcd", "ef", "gh"}));
+  ui::AppendText(memo, "");
+  EXPECT_EQ(ui::Text(memo), "abcd\r\nef\r\ngh");
+
+  // The list of a busy server: many short appends build the whole text.
+  ui::SetText(memo, "");
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string line = "10.0.0." + std::to_string(i % 256);
+    if (i) ui::AppendText(memo, "\r\n"), expected += "\r\n";
+    ui::AppendText(memo, line), expected += line;
+  }
+  EXPECT_EQ(ui::Text(memo), expected);
+  EXPECT_FALSE(ui::LastLineEmpty(memo));
+  EXPECT_EQ(ui::DisplayLines(memo).back(), "10.0.0." + std::to_string(1999 % 256));
+  EXPECT_EQ(events.changes, 0) << "only the user's changes are reported";
+}
+
+TEST_F(Memo, ReadOnlyMemoIgnoresTypingAndPasting) {
+  ui::SetText(memo, "list");
+  ui::SetReadOnly(memo, true);
+  ui_test::TypeText(memo, "typed\n");
+  ui_test::PasteText(memo, "pasted");
+  for (int vk : {VkBack, VkDelete, ui::VkReturn}) ui_test::PressKey(memo, vk);
+  EXPECT_EQ(ui::Text(memo), "list");
+  EXPECT_EQ(events.changes, 0);
+
+  ui::SetReadOnly(memo, false);
+  ui_test::PasteText(memo, "x");
+  ui_test::TypeText(memo, "y");
+  EXPECT_NE(ui::Text(memo), "list") << "editable again";
+  EXPECT_NE(ui::Text(memo).find("xy"), std::string::npos);
+  EXPECT_GE(events.changes, 2);
+}
+
+TEST_F(Memo, TypedLineBreaksAreLineBreaksOfTheText) {
+  ui_test::TypeText(memo, "ab\ncd");
+  EXPECT_EQ(ui::Text(memo), "ab\r\ncd");
+  ui_test::PressKey(memo, ui::VkReturn);
+  ui_test::PressKey(memo, ui::VkReturn, ui::ModShift);
+  EXPECT_EQ(ui::Text(memo), "ab\r\ncd\r\n\r\n");
+  EXPECT_EQ(ui::DisplayLines(memo), (std::vector<std::string>{"ab", "cd", "", ""}));
+}
+
+TEST_F(Memo, CtrlShiftEnterInsideAGroupBoxIsHandledAsByAMemoAlone) {
+  MemoEvents groupEvents, innerEvents;
+  ui::Control* group = ui::Create(ui::Kind::GroupBox, window, &groupEvents);
+  ui::SetBounds(group, {250, 10, 300, 200});
+  ui::SetVisible(group, true);
+  ui::Control* inner = MakeMemo(group, {10, 20, 200, 120}, &innerEvents);
+  for (ui::Control* m : {memo, inner}) {
+    ui_test::TypeText(m, "send me");
+    ui_test::PressKey(m, ui::VkReturn, ui::ModCtrl | ui::ModShift);
+    if (m == inner) {
+      ASSERT_FALSE(groupEvents.keys.empty());
+      EXPECT_EQ(groupEvents.keys.back(), ui::VkReturn);
+      EXPECT_EQ(groupEvents.modifiersAtKey.back(), unsigned(ui::ModCtrl | ui::ModShift));
+      ASSERT_FALSE(innerEvents.keys.empty());
+      EXPECT_EQ(innerEvents.keys.back(), ui::VkReturn) << "the memo hears the key too";
+    }
+    ui_test::TypeText(m, "!");
+  }
+  EXPECT_EQ(ui::Text(inner), ui::Text(memo)) << "the group box takes nothing from the memo's own handling";
+  EXPECT_EQ(ui::Text(inner).substr(0, 7), "send me");
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "platform/ui_test.h"
+
+namespace {
+
+constexpr int VkBack = 8, VkTab = 9, VkDelete = 46;
+constexpr uint32_t Black = 0, DarkRed = 127, Green = 0x00FF00, Blue = 0xFF0000;
+constexpr unsigned Bold = 1, Italic = 2, Underline = 4;
+constexpr size_t MiB = 1024 * 1024;
+
+struct LogEvents : ui::Events {
+  int doubleClicks = 0;
+  void DoubleClick() override { ++doubleClicks; }
+};
+
+// The text as lines, whichever way the control writes its line ends.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += text[i];
+    }
+  }
+  return lines;
+}
+
+// The text with '\n' line ends.
+std::string WithNewlines(const std::string& text) {
+  std::string joined;
+  for (const std::string& line : Lines(text)) joined += line + "\n";
+  joined.pop_back();
+  return joined;
+}
+
+class RichEdit : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = ui::Create(ui::Kind::MainWindow, nullptr, nullptr);
+    ui::SetBounds(window, {40, 40, 600, 400});
+    log = ui::Create(ui::Kind::RichEdit, window, &events);
+    ui::SetFont(log, ui::Font{"MS Sans Serif", 8, 0, 0, 204});
+    ui::SetBounds(log, {10, 10, 400, 200});
+    ui::SetVisible(log, true);
+    ui::SetVisible(window, true);
+    ui::ProcessPendingEvents();
+  }
+  void TearDown() override {
+    ui::Destroy(window);
+    ui::ProcessPendingEvents();
+  }
+  std::vector<std::string> Shown() { return Lines(ui_test::VisibleText(log)); }
+
+  LogEvents events;
+  ui::Control* window = nullptr;
+  ui::Control* log = nullptr;
+};
+
+TEST_F(RichEdit, AppendedTextKeepsItsColourAndStyle) {
+  ui::RichAppend(log, "plain ", Black, 0);
+  ui::RichAppend(log, "from 127.0.0.1 ", DarkRed, 0);
+  ui::RichAppend(log, "same ", DarkRed, 0);
+  ui::RichAppend(log, "bold", Green, Bold);
+  ui::RichAppend(log, "italic", Blue, Italic);
+  ui::RichAppend(log, "underlined", Blue, Underline);
+  ui::RichAppend(log, "all", DarkRed, Bold | Italic | Underline);
+  ui::RichAppend(log, "off", DarkRed, 0);
+  ui::RichAppend(log, "", Green, Bold);
+
+  const std::vector<ui_test::Run> runs = ui_test::RichRuns(log);
+  struct Expected {
+    std::string text;
+    uint32_t color;
+    bool bold, italic, underline;
+  } expected[] = {
+      {"plain ", Black, false, false, false},      {"from 127.0.0.1 same ", DarkRed, false, false, false},
+      {"bold", Green, true, false, false},         {"italic", Blue, false, true, false},
+      {"underlined", Blue, false, false, true},    {"all", DarkRed, true, true, true},
+      {"off", DarkRed, false, false, false},
+  };
+  ASSERT_EQ(runs.size(), std::size(expected));
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(expected[i].text);
+    EXPECT_EQ(runs[i].Text, expected[i].text);
+    EXPECT_EQ(runs[i].Color, expected[i].color);
+    EXPECT_EQ(runs[i].Bold, expected[i].bold);
+    EXPECT_EQ(runs[i].Italic, expected[i].italic);
+    EXPECT_EQ(runs[i].Underline, expected[i].underline);
+  }
+  EXPECT_EQ(runs[1].Color & 0xFF, 127u) << "red in the lowest byte";
+  EXPECT_EQ(runs[1].Color >> 8, 0u) << "green and blue 0";
+}
+
+TEST_F(RichEdit, ValuesRunTogetherUntilTheyBringLineEnds) {
+  ui::RichAppend(log, "abc", Black, 0);
+  ui::RichAppend(log, "def", Black, 0);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"abcdef"});
+  ui::RichAppend(log, "\r\n", Black, 0);
+  ui::RichAppend(log, "ghi", Black, 0);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"abcdef", "ghi"}));
+}
+
+TEST_F(RichEdit, CrLfAndCrLfEachEndOneLine) {
+  struct Case {
+    std::vector<std::string> appends;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"a\rb"}, {"a", "b"}},
+      {{"a\nb"}, {"a", "b"}},
+      {{"a\r\nb"}, {"a", "b"}},
+      {{"a\r", "\nb"}, {"a", "b"}},
+      {{"a\r", "b"}, {"a", "b"}},
+      {{"a\n", "\rb"}, {"a", "", "b"}},
+      {{"a\r\r\nb"}, {"a", "", "b"}},
+      {{"a\n\nb"}, {"a", "", "b"}},
+      {{"a\r\n"}, {"a", ""}},
+      {{"a\r", "\n", "\n"}, {"a", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.appends));
+    ui::RichClear(log);
+    for (const std::string& text : c.appends) ui::RichAppend(log, text, Black, 0);
+    EXPECT_EQ(Shown(), c.lines);
+  }
+}
+
+TEST_F(RichEdit, ClearStartsAfresh) {
+  ui::RichAppend(log, "old\r", Black, 0);
+  ui::RichClear(log);
+  EXPECT_EQ(ui_test::VisibleText(log), "");
+  ui::RichAppend(log, "\nnew", Black, 0);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"", "new"})) << "the cleared CR pairs with nothing";
+}
+
+TEST_F(RichEdit, EveryByteIsShown) {
+  ui::RichAppend(log, std::string("ab\0cd", 5), Black, 0);
+  EXPECT_EQ(ui_test::VisibleText(log), u8"ab\u25A1cd") << "a zero byte hides nothing after it";
+  ui::RichClear(log);
+  ui::RichAppend(log, std::string("\x01\x1F\x1B|\t|\x7F", 7), Black, 0);
+  EXPECT_EQ(ui_test::VisibleText(log), u8"\u25A1\u25A1\u25A1|\t|\x7F");
+  ui::RichClear(log);
+  ui::RichAppend(log, "\xCF\xF0\xE8\xB8\xEC" /* Приём */, Black, 0);
+  EXPECT_EQ(ui_test::VisibleText(log), u8"Приём");
+}
+
+TEST_F(RichEdit, ShowsFarMoreThanTheSystemDefaultLimit) {
+  // Lines of their own, and one line that never ends, each well past 32,767 characters.
+  std::string lines, endless;
+  for (int i = 0; i < 400; ++i) {
+    const std::string line = "line " + std::to_string(i) + " " + std::string(100, char('a' + i % 26));
+    ui::RichAppend(log, line + "\r\n", Black, 0);
+    lines += line + "\n";
+  }
+  for (int i = 0; i < 500; ++i) {
+    const std::string piece = std::to_string(i) + std::string(90, char('A' + i % 26)) + " ";
+    ui::RichAppend(log, piece, DarkRed, 0);
+    endless += piece;
+  }
+  EXPECT_EQ(WithNewlines(ui_test::VisibleText(log)), lines + endless);
+  const std::vector<std::string> shown = Shown();
+  EXPECT_EQ(shown.back(), endless) << "the tail is there, as one line";
+}
+
+TEST_F(RichEdit, PastTheCapTheNewestTextStays) {
+  // 256 KiB values of 128-character lines, numbered, 9 MiB in all.
+  std::string appended;
+  int line = 0;
+  for (size_t total = 0; total < 9 * MiB;) {
+    std::string value;
+    while (value.size() < 256 * 1024) {
+      std::string text = std::to_string(line++);
+      text += std::string(127 - text.size(), char('a' + line % 26)) + "\n";
+      value += text;
+    }
+    ui::RichAppend(log, value, Black, 0);
+    appended += value;
+    total += value.size();
+  }
+  const std::string shown = WithNewlines(ui_test::VisibleText(log));
+  EXPECT_LT(shown.size(), appended.size()) << "the oldest text is gone";
+  EXPECT_LE(shown.size(), 8 * MiB);
+  ASSERT_GE(shown.size(), 4 * MiB);
+  EXPECT_EQ(shown.substr(shown.size() - 4 * MiB), appended.substr(appended.size() - 4 * MiB));
+  EXPECT_EQ(appended.substr(appended.size() - shown.size()), shown) << "what stays is the newest, whole";
+}
+
+TEST_F(RichEdit, DoubleClickIsReported) {
+  ui::RichAppend(log, "some text", Black, 0);
+  ui_test::DoubleClick(log);
+  EXPECT_EQ(events.doubleClicks, 1);
+  ui::RichClear(log);
+  ui_test::DoubleClick(log);
+  EXPECT_EQ(events.doubleClicks, 2) << "an empty log reports it too";
+  ui::SetEnabled(log, false);
+  ui_test::DoubleClick(log);
+  EXPECT_EQ(events.doubleClicks, 2) << "a disabled log gets no input";
+}
+
+TEST_F(RichEdit, TypingAndPastingChangeNothing) {
+  ui::RichAppend(log, "received", Black, 0);
+  ui_test::TypeText(log, "typed\n");
+  ui_test::PasteText(log, "pasted");
+  for (int vk : {VkBack, VkDelete, ui::VkReturn, int('V')}) ui_test::PressKey(log, vk);
+  ui_test::PressKey(log, 'V', ui::ModCtrl);
+  EXPECT_EQ(ui_test::VisibleText(log), "received");
+}
+
+TEST_F(RichEdit, TabMovesTheFocusOn) {
+  ui::EnableKeyboardNavigation(window);
+  ui::Control* edit = ui::Create(ui::Kind::Edit, window, nullptr);
+  ui::Control* button = ui::Create(ui::Kind::Button, window, nullptr);
+  ui::SetBounds(edit, {420, 10, 150, 22});
+  ui::SetBounds(button, {420, 40, 150, 30});
+  ui::SetTabOrder(edit, 0);
+  ui::SetTabOrder(log, 1);
+  ui::SetTabOrder(button, 2);
+  for (ui::Control* c : {edit, button}) ui::SetVisible(c, true);
+  ui::RichAppend(log, "text", Black, 0);
+
+  ui_test::PressKey(log, VkTab);
+  EXPECT_EQ(ui_test::Focused(), button);
+  ui_test::PressKey(button, VkTab, ui::ModShift);
+  EXPECT_EQ(ui_test::Focused(), log);
+  ui_test::PressKey(log, VkTab, ui::ModShift);
+  EXPECT_EQ(ui_test::Focused(), edit);
+  EXPECT_EQ(ui_test::VisibleText(log), "text") << "no tab went into the log";
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "platform/ui_test.h"
+
+namespace {
+
+constexpr int VkF4 = 115;
+
+// What a main window reports, and what its hooks see.
+struct WindowEvents : ui::Events, ui::Hook {
+  bool allowClose = true;
+  int closeQueries = 0;
+  int shown = 0;
+  std::vector<ui::Rect> resizedTo;  // the host's bounds at each Resized call
+  std::vector<ui::Control*> resizedHosts;
+  int minWidth = 0, minHeight = 0;  // raised in the size-limit query when set
+
+  bool CloseQuery() override {
+    ++closeQueries;
+    return allowClose;
+  }
+  void Shown() override { ++shown; }
+  void Resized(ui::Control* host) override {
+    resizedHosts.push_back(host);
+    resizedTo.push_back(ui::Bounds(host));
+  }
+  void SizeLimits(ui::Control*, Limits& limits) override {
+    if (minWidth) limits.MinWidth = minWidth;
+    if (minHeight) limits.MinHeight = minHeight;
+  }
+};
+
+class MainWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    window = ui::Create(ui::Kind::MainWindow, nullptr, &events);
+    ASSERT_NE(window, nullptr);
+    ui::SetBounds(window, {40, 30, 640, 480});
+  }
+  void TearDown() override {
+    ui::Destroy(window);
+    ui::ProcessPendingEvents();
+  }
+  void Show() {
+    ui::SetVisible(window, true);
+    ui::ProcessPendingEvents();
+  }
+  ui::Control* Child(ui::Kind kind, ui::Control* parent, const ui::Rect& r, bool visible = true) {
+    ui::Control* c = ui::Create(kind, parent, nullptr);
+    ui::SetBounds(c, r);
+    ui::SetVisible(c, visible);
+    return c;
+  }
+
+  WindowEvents events;
+  ui::Control* window = nullptr;
+};
+
+TEST_F(MainWindow, IsCreatedHiddenWithItsBoundsAndClientArea) {
+  EXPECT_FALSE(ui::Visible(window));
+  EXPECT_FALSE(ui_test::ShownOnScreen(window));
+  ui::Rect r = ui::Bounds(window);
+  EXPECT_EQ(r.Left, 40);
+  EXPECT_EQ(r.Top, 30);
+  EXPECT_EQ(r.Width, 640);
+  EXPECT_EQ(r.Height, 480);
+
+  int width = 0, height = 0;
+  ui::ClientSize(window, width, height);
+  EXPECT_GT(width, 0);
+  EXPECT_GT(height, 0);
+  EXPECT_LE(width, 640) << "the client area lies inside the window";
+  EXPECT_LE(height, 480);
+
+  // A child's bounds are relative to the client area, and its client size is its whole size.
+  ui::Control* panel = Child(ui::Kind::Panel, window, {5, 7, 120, 80});
+  ui::Rect p = ui::Bounds(panel);
+  EXPECT_EQ(p.Left, 5);
+  EXPECT_EQ(p.Top, 7);
+  EXPECT_EQ(p.Width, 120);
+  EXPECT_EQ(p.Height, 80);
+  ui::ClientSize(panel, width, height);
+  EXPECT_EQ(width, 120);
+  EXPECT_EQ(height, 80);
+}
+
+TEST_F(MainWindow, ChildrenAppearWithTheWindowWhichReportsItsFirstShowOnce) {
+  ui::Control* panel = Child(ui::Kind::Panel, window, {0, 0, 200, 100});
+  ui::Control* edit = Child(ui::Kind::Edit, panel, {10, 10, 100, 20});
+  EXPECT_TRUE(ui::Visible(edit));
+  EXPECT_FALSE(ui_test::ShownOnScreen(edit)) << "its window is still hidden";
+  EXPECT_EQ(events.shown, 0);
+
+  Show();
+  EXPECT_TRUE(ui_test::ShownOnScreen(window));
+  EXPECT_TRUE(ui_test::ShownOnScreen(edit));
+  EXPECT_EQ(events.shown, 1);
+
+  ui::SetVisible(panel, false);
+  EXPECT_FALSE(ui_test::ShownOnScreen(edit));
+  EXPECT_TRUE(ui::Visible(edit));
+  ui::SetVisible(panel, true);
+  EXPECT_TRUE(ui_test::ShownOnScreen(edit));
+
+  ui::SetVisible(window, false);
+  Show();
+  EXPECT_EQ(events.shown, 1) << "only the first show is reported";
+}
+
+TEST_F(MainWindow, ResizedHooksHearEverySizeChangeOfHiddenAndShownControls) {
+  Show();
+  for (bool visible : {false, true}) {
+    SCOPED_TRACE(visible ? "shown" : "hidden");
+    ui::Control* panel = Child(ui::Kind::Panel, window, {0, 0, 100, 50}, visible);
+    WindowEvents other;
+    ui::AddHook(panel, &events);
+    ui::AddHook(panel, &other);
+    events.resizedTo.clear();
+    events.resizedHosts.clear();
+
+    ui::SetBounds(panel, {3, 4, 150, 60});
+    ASSERT_EQ(events.resizedTo.size(), 1u);
+    EXPECT_EQ(events.resizedHosts[0], panel);
+    EXPECT_EQ(events.resizedTo[0].Width, 150) << "the hook sees the new size";
+    EXPECT_EQ(events.resizedTo[0].Height, 60);
+    EXPECT_EQ(other.resizedTo.size(), 1u) << "every hook is called";
+
+    ui::SetBounds(panel, {20, 30, 150, 60});
+    EXPECT_EQ(events.resizedTo.size(), 1u) << "a move alone is no resize";
+
+    ui::RemoveHook(panel, &events);
+    ui::SetBounds(panel, {20, 30, 90, 40});
+    EXPECT_EQ(events.resizedTo.size(), 1u) << "a removed hook hears nothing";
+    EXPECT_EQ(other.resizedTo.size(), 2u);
+    ui::Destroy(panel);
+  }
+}
+
+TEST_F(MainWindow, UserResizeStopsAtTheMinimumOfTheSizeLimitHook) {
+  events.minWidth = 450, events.minHeight = 320;
+  ui::AddHook(window, &events);
+  Show();
+  events.resizedTo.clear();
+
+  ui_test::Resize(window, 200, 100);
+  ui::Rect r = ui::Bounds(window);
+  EXPECT_EQ(r.Width, 450);
+  EXPECT_EQ(r.Height, 320);
+  ASSERT_FALSE(events.resizedTo.empty()) << "the layout hears the user's resize";
+  EXPECT_EQ(events.resizedTo.back().Width, 450);
+
+  ui_test::Resize(window, 700, 500);
+  r = ui::Bounds(window);
+  EXPECT_EQ(r.Width, 700);
+  EXPECT_EQ(r.Height, 500);
+  EXPECT_EQ(events.resizedTo.back().Height, 500);
+  ui::RemoveHook(window, &events);
+}
+
+TEST_F(MainWindow, RefusedCloseKeepsTheWindowOpen) {
+  Show();
+  events.allowClose = false;
+  ui::Close(window);
+  EXPECT_EQ(events.closeQueries, 1);
+  EXPECT_TRUE(ui_test::ShownOnScreen(window));
+
+  ui_test::PressKey(window, VkF4, ui::ModAlt);
+  EXPECT_EQ(events.closeQueries, 2) << "Alt+F4 asks as well";
+  EXPECT_TRUE(ui_test::ShownOnScreen(window));
+}
+
+TEST_F(MainWindow, AllowedCloseClosesTheWindowAndEndsTheMessageLoop) {
+  Show();
+  events.allowClose = false;
+  ui::Close(window);
+  events.allowClose = true;
+  ui_test::PressKey(window, VkF4, ui::ModAlt);
+  EXPECT_EQ(events.closeQueries, 2);
+  EXPECT_FALSE(ui_test::ShownOnScreen(window));
+  ui::RunMessageLoop();  // returns at once: the main window has closed
+}
+
+TEST_F(MainWindow, TakesTheProgramIcon) {
+  ui::SetIcon(window);
+  Show();
+  EXPECT_TRUE(ui_test::ShownOnScreen(window));
+  EXPECT_EQ(ui::Bounds(window).Width, 640) << "the icon leaves the window as it was";
+}
+
+TEST_F(MainWindow, CanCoverThePrimaryScreen) {
+  int width = 0, height = 0;
+  ui::ScreenSize(width, height);
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  ui::SetBounds(window, {0, 0, width, height});
+  ui::Rect r = ui::Bounds(window);
+  EXPECT_EQ(r.Width, width);
+  EXPECT_EQ(r.Height, height);
+}
+
+}  // namespace

@@ -31,12 +31,12 @@ class THIBoxLayout : public ui::Hook {
   std::vector<THIControl*> members_;
 };
 
-class THIVBoxLayout : public THIBoxLayout {
+class THIVBoxLayout final : public THIBoxLayout {
  public:
   explicit THIVBoxLayout(THIControl* host) : THIBoxLayout(host, true) {}
 };
 
-class THIHBoxLayout : public THIBoxLayout {
+class THIHBoxLayout final : public THIBoxLayout {
  public:
   explicit THIHBoxLayout(THIControl* host) : THIBoxLayout(host, false) {}
 };

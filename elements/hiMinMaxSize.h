@@ -2,7 +2,7 @@
 #include "elements/control.h"
 
 // Keeps a top-level window from being made smaller than its minimum tracking size.
-class THIMinMaxSize : public ui::Hook {
+class THIMinMaxSize final : public ui::Hook {
  public:
   explicit THIMinMaxSize(THIControl* window);
   THIMinMaxSize(const THIMinMaxSize&) = delete;

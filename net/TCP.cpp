@@ -4,6 +4,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "net/dotted_address.h"
 #include "platform/ui.h"
 
 namespace {
@@ -19,12 +20,6 @@ TSocketRegistry* registry = nullptr;
 template <class Proc, class... Args>
 void Call(TSocket::TCallback<Proc> callback, Args... args) {
   if (callback.Function) callback.Function(callback.Context, args...);
-}
-
-std::string Dotted(uint32_t addressBE) {
-  const auto* b = reinterpret_cast<const uint8_t*>(&addressBE);  // network order is memory order
-  return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
-         std::to_string(b[3]);
 }
 
 }  // namespace
@@ -47,7 +42,7 @@ TSocket* TSocket::CreateAccepted(TSocket* listener) {
   auto* socket = new TSocket;
   socket->parent_ = listener;
   socket->SetHandle(h);
-  socket->address_ = Dotted(peer);
+  socket->address_ = DottedAddress(peer);
   socket->OnRead = listener->OnRead;
   socket->listEntry_ = registry->SocketList.insert(registry->SocketList.end(), socket);
   listener->clients_.push_back(socket);

@@ -49,13 +49,15 @@ ui::Rect OuterRect(WindowId window);
 ui::Rect ClientRect(WindowId window);
 bool Shown(WindowId window);
 
-// The smallest size of the outer frame that the window lets a user drag it to, as it tells the window
-// system (Windows: its answer to the size-limit query; X11: the minimum of its size hints). False when
-// the window tells none.
+// The smallest size that the window lets a user drag it to, as it tells the window system. Windows:
+// of the outer frame, its answer to the size-limit query; X11: of the client area, the minimum of its
+// size hints. False when the window tells none.
 bool AdvertisedMinimumSize(WindowId window, int& width, int& height);
-// Drags the bottom-right corner of the frame until the outer size would be width x height. On X11,
-// where dragging the frame is the window manager's job and none runs here, it asks for the size as a
-// window manager would after applying the window's size hints.
+// Drags the bottom-right corner of the frame until the outer size would be width x height, through
+// the system's own sizing with the desktop's mouse, so that the window's limits apply; returns when
+// the drag is over. On X11, where dragging the frame is the window manager's job and none runs here,
+// it asks for the size as a window manager would after applying the window's minimum and maximum
+// size hints.
 void DragFrame(WindowId window, int width, int height);
 
 // Presses and releases a key (Windows virtual-key code) in the window, where its focus is. False for a

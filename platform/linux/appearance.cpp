@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLineEdit>
 
@@ -52,9 +53,12 @@ void ui::SetColor(Control* c, SysColor color) {
 
 void ui::SetFont(Control* c, const Font& font) {
   if (!c) return;
-  QFont f(FromCp1251(font.Name));
-  // Where the system lacks the face, its closest sans-serif face stands in.
+  const QString family = FromCp1251(font.Name);
+  QFont f(family);
+  // Where the system lacks the face, its sans-serif face stands in, narrowed where it has a narrow
+  // cut: the designed sizes of the controls were made for the narrow face of the system's own.
   f.setStyleHint(QFont::SansSerif);
+  if (!QFontDatabase::hasFamily(family)) f.setStretch(QFont::SemiCondensed);
   f.setPointSize(font.Size > 0 ? font.Size : 8);
   f.setBold(font.Style & 1);
   f.setItalic(font.Style & 2);

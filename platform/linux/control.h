@@ -61,13 +61,14 @@ void ApplySizeLimits(ui::Control* window);
 void NotifyResized(ui::Control* control);
 // A label takes the size of its caption; other controls keep theirs.
 void FitToCaption(ui::Control* control);
-// Hidden scrolling controls lay their text out at their current width (the toolkit waits for showing).
+// A hidden scrolling control lays its text out at its width now; the toolkit would wait for showing.
 void LayOutWhileHidden(ui::Control* control);
 
 // Main window closing: the loop running for it ends.
 void EndMessageLoop();
 
-// Keyboard navigation: the next or previous tab stop after `from`; answers whether focus moved.
+// Keyboard navigation: the focus goes to the next or previous tab stop after `from`. Answers false
+// when the window has no keyboard navigation, so the key is the control's own.
 bool MoveFocus(ui::Control* from, bool forward);
 
 void WatchInput(ui::Control* control);  // routes the widget's input to the control's events

@@ -38,7 +38,7 @@ void FitToCaption(ui::Control* c) {
 void LayOutWhileHidden(ui::Control* c) {
   auto* area = qobject_cast<QAbstractScrollArea*>(c->widget);
   if (!area || area->isVisible()) return;
-  // The size the toolkit will report on showing is unknown to it now, so none is given as the old one.
+  // An old size that matches no size makes the control place its viewport and lay out its text again.
   QResizeEvent outer(area->size(), QSize(-1, -1));
   QCoreApplication::sendEvent(area, &outer);
   QResizeEvent inner(area->viewport()->size(), QSize(-1, -1));

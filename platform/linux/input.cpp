@@ -37,14 +37,15 @@ bool ReportKey(ui::Control* c, int vk) {
 
 bool IsEnter(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter; }
 
-// The memo breaks the line for Shift+Enter as for Enter, as the system's edit does.
-bool BreakLine(QPlainTextEdit* memo) {
-  if (memo->isReadOnly()) return true;
+// The memo breaks the line for Shift+Enter as for Enter, as the system's edit does; the toolkit would
+// put a line separator inside the paragraph.
+void BreakLine(QPlainTextEdit* memo) {
+  if (memo->isReadOnly()) return;
   QTextCursor cursor = memo->textCursor();
+  cursor.removeSelectedText();
   cursor.insertBlock();
   memo->setTextCursor(cursor);
   memo->ensureCursorVisible();
-  return true;
 }
 
 // What the key does besides being reported; true when it is used up here.
@@ -59,8 +60,10 @@ bool HandleKey(ui::Control* c, const QKeyEvent& e, int vk) {
   if (vk == kVkTab && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
     return qtui::MoveFocus(c, !(mods & Qt::ShiftModifier) && e.key() != Qt::Key_Backtab);
   if (IsEnter(e) && c->kind == ui::Kind::Edit) return true;  // no default button, no beep
-  if (IsEnter(e) && c->kind == ui::Kind::Memo && mods == Qt::ShiftModifier)
-    return BreakLine(static_cast<QPlainTextEdit*>(c->widget));
+  if (IsEnter(e) && c->kind == ui::Kind::Memo && mods == Qt::ShiftModifier) {
+    BreakLine(static_cast<QPlainTextEdit*>(c->widget));
+    return true;
+  }
   return false;
 }
 

@@ -80,7 +80,6 @@ std::string MemoText(const ui::Control* c) { return ToCp1251(MemoContent(c).repl
 std::vector<std::string> ui::DisplayLines(Control* c) {
   QPlainTextEdit* editor = EditorOf(c);
   if (!editor) return {std::string()};
-  qtui::LayOutWhileHidden(c);
   QTextDocument* doc = editor->document();
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
   std::vector<std::string> lines;

@@ -105,10 +105,24 @@ void RichLog::SplitLastBlock() {
 }
 
 void RichLog::DropOldest() {
-  const int length = document()->characterCount() - 1;
-  if (length <= kCap) return;
-  QTextCursor top(document());
-  top.setPosition(length - kKept, QTextCursor::KeepAnchor);
+  QTextDocument* doc = document();
+  if (doc->characterCount() - 1 <= kCap) return;
+  // What stays is counted as it is shown: text and line ends, not the cuts inside long lines.
+  int cut = 0, kept = 0;
+  for (QTextBlock b = doc->lastBlock(); b.isValid(); b = b.previous()) {
+    const int text = b.length() - 1;
+    if (kept + text >= kKept) {
+      cut = b.position() + (kept + text - kKept);
+      break;
+    }
+    kept += text;
+    if (!ContinuesLine(b) && ++kept >= kKept) {  // the line end in front of the block
+      cut = b.position() - 1;
+      break;
+    }
+  }
+  QTextCursor top(doc);
+  top.setPosition(cut, QTextCursor::KeepAnchor);
   top.removeSelectedText();
 }
 

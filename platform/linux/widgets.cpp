@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <limits>
 
 #include "platform/linux/control.h"
 #include "platform/linux/rich_log.h"
@@ -90,6 +91,7 @@ QWidget* qtui::MakeWidget(ui::Control* c, QWidget* parent) {
       break;
     case ui::Kind::Edit: {
       auto* edit = new QLineEdit(parent);
+      edit->setMaxLength(std::numeric_limits<int>::max());  // the toolkit's default stops at 32,767
       QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { RaiseFor(edit, RaiseTextChanged); });
       w = edit;
       break;

@@ -5,12 +5,16 @@
 
 #include "platform/linux/control.h"
 
-// Resources of a static library are registered by hand, from outside any namespace.
-static void RegisterIconResource() { Q_INIT_RESOURCE(icon); }
+// Resources of a static library are registered by hand, once, from outside any namespace.
+static bool RegisterIconResource() {
+  Q_INIT_RESOURCE(icon);
+  return true;
+}
 
 void ui::SetIcon(Control* window) {
   if (!window || window->kind != Kind::MainWindow) return;
-  RegisterIconResource();
+  static const bool registered = RegisterIconResource();
+  (void)registered;
   QIcon icon;
   for (const char* size : {"48", "32", "16"}) icon.addFile(QStringLiteral(":/tcpterm/icon-%1.png").arg(size));
   window->widget->setWindowIcon(icon);

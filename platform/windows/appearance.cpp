@@ -7,17 +7,6 @@
 
 namespace {
 
-std::wstring WindowText(HWND window) {
-  int length = GetWindowTextLengthW(window);
-  std::wstring text(size_t(length) + 1, L'\0');
-  text.resize(size_t(GetWindowTextW(window, text.data(), length + 1)));
-  return text;
-}
-
-bool IsTextEntry(ui::Kind kind) {
-  return kind == ui::Kind::Edit || kind == ui::Kind::Memo || kind == ui::Kind::RichEdit;
-}
-
 // The log's text takes its face, size and character set from the default character format.
 void SetRichDefaultFormat(ui::Control* rich, const ui::Font& font, const std::wstring& face) {
   CHARFORMAT2W format{};
@@ -35,7 +24,7 @@ void SetRichDefaultFormat(ui::Control* rich, const ui::Font& font, const std::ws
 
 DWORD EdgeStyles(ui::Kind kind, int ctl3d, int edgeStyle) {
   if (ctl3d == 1) return 0;
-  if (ctl3d != 0) return IsTextEntry(kind) ? WS_EX_CLIENTEDGE : 0;
+  if (ctl3d != 0) return win::IsTextEntry(kind) ? WS_EX_CLIENTEDGE : 0;
   switch (edgeStyle) {
     case 1: return 0;
     case 2: return WS_EX_STATICEDGE;
@@ -48,7 +37,7 @@ DWORD EdgeStyles(ui::Kind kind, int ctl3d, int edgeStyle) {
 }  // namespace
 
 void win::FitLabelToCaption(ui::Control* label) {
-  std::wstring caption = WindowText(label->Window);
+  std::wstring caption = win::WindowText(label->Window);
   HDC dc = GetDC(label->Window);
   HGDIOBJ previous = SelectObject(dc, label->Font ? label->Font : GetStockObject(DEFAULT_GUI_FONT));
   RECT r{0, 0, 0, 0};
@@ -62,17 +51,22 @@ void win::FitLabelToCaption(ui::Control* label) {
 
 void ui::SetText(Control* control, const std::string& cp1251) {
   if (!control || !control->Window) return;
+  if (control->Kind == Kind::RichEdit) {
+    // The log's text is what it was given to show, in the text colour of its font.
+    RichClear(control);
+    RichAppend(control, cp1251, control->TextColor, 0);
+    return;
+  }
   control->PendingAppend.clear();
   control->SettingText = true;
   SetWindowTextW(control->Window, win::WideFrom1251(cp1251).c_str());
   control->SettingText = false;
-  control->LastAppendEndedInCr = false;
   if (control->Kind == Kind::Label) win::FitLabelToCaption(control);
 }
 
 std::string ui::Text(Control* control) {
   if (!control || !control->Window) return {};
-  return win::Cp1251FromWide(WindowText(control->Window));
+  return win::Cp1251FromWide(win::WindowText(control->Window));
 }
 
 void ui::SetColor(Control* control, SysColor color) {
@@ -111,7 +105,7 @@ void ui::SetFrame(Control* control, int ctl3d, int edgeStyle) {
   DWORD exStyle = DWORD(GetWindowLongPtrW(control->Window, GWL_EXSTYLE));
   exStyle = (exStyle & ~edges) | EdgeStyles(control->Kind, ctl3d, edgeStyle);
   DWORD style = DWORD(GetWindowLongPtrW(control->Window, GWL_STYLE)) & ~DWORD(WS_BORDER);
-  if (ctl3d == 1 && IsTextEntry(control->Kind)) style |= WS_BORDER;  // the flat look's single line
+  if (ctl3d == 1 && win::IsTextEntry(control->Kind)) style |= WS_BORDER;  // the flat look's single line
   SetWindowLongPtrW(control->Window, GWL_EXSTYLE, LONG_PTR(exStyle));
   SetWindowLongPtrW(control->Window, GWL_STYLE, LONG_PTR(style));
   SetWindowPos(control->Window, nullptr, 0, 0, 0, 0,

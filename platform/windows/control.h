@@ -2,10 +2,22 @@
 // The native window behind every ui::Control, and what the Win32 files share about it.
 #include <windows.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/ui.h"
+
+namespace win {
+
+// Text of the rich-edit log in one format.
+struct LogPiece {
+  std::wstring Text;
+  COLORREF Color = 0;
+  unsigned Style = 0;  // 1 bold, 2 italic, 4 underline
+};
+
+}  // namespace win
 
 struct ui::Control {
   HWND Window = nullptr;
@@ -28,6 +40,9 @@ struct ui::Control {
   COLORREF TextColor = 0;
   HFONT Font = nullptr;  // owned
   bool LastAppendEndedInCr = false;  // rich edit: a LF opening the next append ends no second line
+  // Rich edit: what the log shows, piece by piece, so the newest part can be shown again alone.
+  std::deque<win::LogPiece> Log;
+  size_t LogLength = 0;  // characters, as the control counts them
   // Memo: appended text not yet handed to the control. Every message to the memo hands it over
   // first, so nobody sees the difference; a thousand appends in a row cost one update.
   std::wstring PendingAppend;
@@ -49,6 +64,10 @@ class Hold {
 
 ui::Control* TopLevelOf(ui::Control* control);
 
+std::wstring WindowText(HWND window);
+bool IsTextEntry(ui::Kind kind);  // edit, memo, rich edit
+bool TakesInput(HWND window);     // it and every window around it are enabled
+
 // The control whose native window this is, or null.
 ui::Control* ControlOf(HWND window);
 // The control of this window or of its nearest ancestor that is one.
@@ -56,6 +75,9 @@ ui::Control* ControlAround(HWND window);
 // Makes the native window of a control; used at creation and when a style change needs a new window.
 HWND CreateNativeWindow(ui::Control* control, DWORD style, DWORD exStyle);
 void AttachWindow(ui::Control* control, HWND window);
+// Puts a new native window in the place of the control's old one: same parent, bounds, z-order,
+// font and focus. Null, with the old window kept, when none could be made.
+HWND ReplaceNativeWindow(ui::Control* control, DWORD style, DWORD exStyle);
 void DetachWindow(ui::Control* control);
 
 // Calls the Resized hooks when the size has really changed since the last call.
@@ -84,7 +106,5 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 void MainWindowCreated(ui::Control* window);
 void MainWindowDestroyed(ui::Control* window);
 void MainWindowClosed(ui::Control* window);
-bool MessageLoopEnded();
-void EndMessageLoop();
 
 }  // namespace win

@@ -48,20 +48,19 @@ bool HandleKeyDown(ui::Control* control, WPARAM vk) {
 
 void HandleCommand(WPARAM wParam, LPARAM lParam) {
   ui::Control* child = win::ControlOf(reinterpret_cast<HWND>(lParam));
-  if (!child || !child->Events) return;
+  if (!child) return;
   switch (HIWORD(wParam)) {
     case BN_CLICKED:
-      if (child->Kind == ui::Kind::RadioButton) {
+      if (child->Kind == ui::Kind::RadioButton)
         for (ui::Control* sibling : child->Parent->Children)
           if (sibling->Kind == ui::Kind::RadioButton)
             SendMessageW(sibling->Window, BM_SETCHECK, sibling == child ? BST_CHECKED : BST_UNCHECKED, 0);
-      }
-      if (child->Kind == ui::Kind::Button || child->Kind == ui::Kind::RadioButton ||
-          child->Kind == ui::Kind::CheckBox)
+      if (child->Events && (child->Kind == ui::Kind::Button || child->Kind == ui::Kind::RadioButton ||
+                            child->Kind == ui::Kind::CheckBox))
         child->Events->Click();
       break;
     case EN_CHANGE:
-      if (!child->SettingText && (child->Kind == ui::Kind::Edit || child->Kind == ui::Kind::Memo))
+      if (child->Events && !child->SettingText && (child->Kind == ui::Kind::Edit || child->Kind == ui::Kind::Memo))
         child->Events->TextChanged();
       break;
   }

@@ -41,10 +41,6 @@ NativeKind NativeKindOf(ui::Kind kind) {
   return {win::PanelClass, container, 0};
 }
 
-bool IsTextEntry(ui::Kind kind) {
-  return kind == ui::Kind::Edit || kind == ui::Kind::Memo || kind == ui::Kind::RichEdit;
-}
-
 void Release(ui::Control* control) {
   if (control->Destroyed && control->Busy == 0) delete control;
 }
@@ -56,6 +52,23 @@ win::Hold::Hold(ui::Control* control) : control_(control) { ++control_->Busy; }
 win::Hold::~Hold() {
   --control_->Busy;
   Release(control_);
+}
+
+std::wstring win::WindowText(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::wstring text(size_t(length) + 1, L'\0');
+  text.resize(size_t(GetWindowTextW(window, text.data(), length + 1)));
+  return text;
+}
+
+bool win::IsTextEntry(ui::Kind kind) {
+  return kind == ui::Kind::Edit || kind == ui::Kind::Memo || kind == ui::Kind::RichEdit;
+}
+
+bool win::TakesInput(HWND window) {
+  for (; window; window = GetAncestor(window, GA_PARENT))
+    if (!IsWindowEnabled(window)) return false;
+  return true;
 }
 
 ui::Control* win::TopLevelOf(ui::Control* control) {
@@ -87,6 +100,20 @@ void win::AttachWindow(ui::Control* control, HWND window) {
   SendMessageW(window, WM_SETFONT,
                reinterpret_cast<WPARAM>(control->Font ? control->Font : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   if (control->Kind == ui::Kind::Edit || control->Kind == ui::Kind::Memo) SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
+}
+
+HWND win::ReplaceNativeWindow(ui::Control* control, DWORD style, DWORD exStyle) {
+  HWND old = control->Window;
+  ui::Rect r = ui::Bounds(control);
+  bool focused = GetFocus() == old;
+  HWND fresh = CreateNativeWindow(control, style, exStyle);
+  if (!fresh) return nullptr;
+  SetWindowPos(fresh, old, r.Left, r.Top, r.Width, r.Height, SWP_NOACTIVATE);
+  DetachWindow(control);
+  DestroyWindow(old);
+  AttachWindow(control, fresh);
+  if (focused) SetFocus(fresh);
+  return fresh;
 }
 
 void win::DetachWindow(ui::Control* control) {
@@ -125,8 +152,8 @@ ui::Control* ui::Create(Kind kind, Control* parent, Events* events) {
   control->Events = events;
   control->Parent = parent;
   control->Serial = nextSerial++;
-  control->Background = GetSysColor(IsTextEntry(kind) ? COLOR_WINDOW : COLOR_BTNFACE);
-  control->BackgroundBrush = GetSysColorBrush(IsTextEntry(kind) ? COLOR_WINDOW : COLOR_BTNFACE);
+  control->Background = GetSysColor(win::IsTextEntry(kind) ? COLOR_WINDOW : COLOR_BTNFACE);
+  control->BackgroundBrush = GetSysColorBrush(win::IsTextEntry(kind) ? COLOR_WINDOW : COLOR_BTNFACE);
   control->TextColor = GetSysColor(COLOR_WINDOWTEXT);
   NativeKind native = NativeKindOf(kind);
   HWND window = win::CreateNativeWindow(control, native.Style, native.ExStyle);
@@ -134,6 +161,8 @@ ui::Control* ui::Create(Kind kind, Control* parent, Events* events) {
     delete control;
     return nullptr;
   }
+  // A control made later lies over its older siblings, as the designer placed it.
+  if (parent) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   win::AttachWindow(control, window);
   if (parent) parent->Children.push_back(control);
   if (kind == Kind::MainWindow) win::MainWindowCreated(control);

@@ -20,10 +20,7 @@ void CollectInTabOrder(ui::Control* parent, std::vector<ui::Control*>& order) {
 }
 
 bool CanTakeFocus(const ui::Control* control) {
-  if (!win::IsFocusable(control) || !IsWindowVisible(control->Window)) return false;
-  for (HWND w = control->Window; w; w = GetAncestor(w, GA_PARENT))
-    if (!IsWindowEnabled(w)) return false;
-  return true;
+  return win::IsFocusable(control) && IsWindowVisible(control->Window) && win::TakesInput(control->Window);
 }
 
 }  // namespace

@@ -8,6 +8,12 @@ namespace {
 ui::Control* mainWindow = nullptr;
 bool loopEnded = false;
 
+void EndMessageLoop() {
+  loopEnded = true;
+  // Wakes a waiting GetMessage so the loop sees the end at once.
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
 void Dispatch(MSG& msg) {
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
@@ -27,14 +33,6 @@ void win::MainWindowDestroyed(ui::Control* window) {
 
 void win::MainWindowClosed(ui::Control* window) {
   if (mainWindow == window) EndMessageLoop();
-}
-
-bool win::MessageLoopEnded() { return loopEnded; }
-
-void win::EndMessageLoop() {
-  loopEnded = true;
-  // Wakes a waiting GetMessage so the loop sees the end at once.
-  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 void ui::RunMessageLoop() {

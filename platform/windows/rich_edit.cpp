@@ -4,13 +4,14 @@
 #include "platform/ui.h"
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
+#include "platform/windows/rich_edit.h"
 #include "platform/windows/rich_edit_callback.h"
 
 namespace {
 
 // The log keeps everything up to this many characters, then drops the oldest down to the floor.
-constexpr LONG LogCap = 8L << 20;
-constexpr LONG LogFloor = 4L << 20;
+constexpr size_t LogCap = size_t(8) << 20;
+constexpr size_t LogFloor = size_t(4) << 20;
 constexpr WCHAR Placeholder = 0x25A1;  // white square for control bytes
 constexpr LONG AtEnd = 0x7FFFFFFF;      // a position past the end stands for the end
 
@@ -39,25 +40,76 @@ COLORREF ColourOf(uint32_t color) {
   return COLORREF(color & 0xFFFFFF);
 }
 
-void Select(HWND rich, LONG from, LONG to) {
-  CHARRANGE range{from, to};
-  SendMessageW(rich, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+// Caret to the end, the piece's format on the empty selection there, the text in its place.
+void InsertAtEnd(HWND rich, const win::LogPiece& piece) {
+  win::SelectRange(rich, AtEnd, AtEnd);
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof format;
+  format.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+  format.dwEffects = (piece.Style & 1 ? CFE_BOLD : 0) | (piece.Style & 2 ? CFE_ITALIC : 0) |
+                     (piece.Style & 4 ? CFE_UNDERLINE : 0);
+  format.crTextColor = piece.Color;
+  SendMessageW(rich, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.Text.c_str()));
 }
 
-LONG TextLength(HWND rich) {
-  GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, 1200};
-  return LONG(SendMessageW(rich, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
+void Remember(ui::Control* rich, win::LogPiece piece) {
+  rich->LogLength += piece.Text.size();
+  auto& log = rich->Log;
+  if (!log.empty() && log.back().Color == piece.Color && log.back().Style == piece.Style)
+    log.back().Text += piece.Text;
+  else
+    log.push_back(std::move(piece));
 }
 
-void DropOldestBeyondCap(HWND rich) {
-  LONG length = TextLength(rich);
-  if (length <= LogCap) return;
-  Select(rich, 0, length - LogFloor);
-  SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-  Select(rich, AtEnd, AtEnd);
+// Forgets the oldest pieces until `keep` characters are left.
+void ForgetOldest(ui::Control* rich, size_t keep) {
+  auto& log = rich->Log;
+  while (rich->LogLength > keep) {
+    size_t excess = rich->LogLength - keep;
+    std::wstring& oldest = log.front().Text;
+    if (oldest.size() <= excess) {
+      rich->LogLength -= oldest.size();
+      log.pop_front();
+    } else {
+      oldest.erase(0, excess);
+      rich->LogLength -= excess;
+    }
+  }
+}
+
+// A fresh, empty control in the old one's place: emptying a long text in place can cost time for
+// every line it had, a new control next to nothing.
+void Renew(ui::Control* rich) {
+  HWND old = rich->Window;
+  CHARFORMAT2W defaults{};
+  defaults.cbSize = sizeof defaults;
+  SendMessageW(old, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaults));
+  HWND fresh = win::ReplaceNativeWindow(rich, DWORD(GetWindowLongPtrW(old, GWL_STYLE)),
+                                        DWORD(GetWindowLongPtrW(old, GWL_EXSTYLE)));
+  if (!fresh) {
+    SetWindowTextW(old, L"");
+    return;
+  }
+  win::PrepareRichEdit(rich);
+  SendMessageW(fresh, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&defaults));
+  SendMessageW(fresh, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaults));
+}
+
+// Past the cap the log shows its newest part alone, in one step.
+void KeepNewestBeyondCap(ui::Control* rich) {
+  if (rich->LogLength <= LogCap) return;
+  ForgetOldest(rich, LogFloor);
+  Renew(rich);
+  for (const win::LogPiece& piece : rich->Log) InsertAtEnd(rich->Window, piece);
 }
 
 }  // namespace
+
+void win::SelectRange(HWND rich, LONG from, LONG to) {
+  CHARRANGE range{from, to};
+  SendMessageW(rich, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
 
 const wchar_t* win::RichEditClass() {
   static const wchar_t* name = [] {
@@ -78,23 +130,18 @@ void win::PrepareRichEdit(ui::Control* rich) {
 
 void ui::RichAppend(Control* rich, const std::string& cp1251, uint32_t color, unsigned style) {
   if (!rich || !rich->Window || cp1251.empty()) return;
-  std::wstring text = LogText(win::WideFrom1251(cp1251), rich->LastAppendEndedInCr);
-  if (text.empty()) return;
-  HWND window = rich->Window;
-  Select(window, AtEnd, AtEnd);
-  CHARFORMAT2W format{};
-  format.cbSize = sizeof format;
-  format.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
-  format.dwEffects = (style & 1 ? CFE_BOLD : 0) | (style & 2 ? CFE_ITALIC : 0) | (style & 4 ? CFE_UNDERLINE : 0);
-  format.crTextColor = ColourOf(color);
-  SendMessageW(window, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-  SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-  DropOldestBeyondCap(window);
-  SendMessageW(window, EM_SCROLLCARET, 0, 0);
+  win::LogPiece piece{LogText(win::WideFrom1251(cp1251), rich->LastAppendEndedInCr), ColourOf(color), style & 7u};
+  if (piece.Text.empty()) return;
+  InsertAtEnd(rich->Window, piece);
+  Remember(rich, std::move(piece));
+  KeepNewestBeyondCap(rich);
+  SendMessageW(rich->Window, EM_SCROLLCARET, 0, 0);
 }
 
 void ui::RichClear(Control* rich) {
   if (!rich || !rich->Window) return;
-  SetWindowTextW(rich->Window, L"");
+  rich->Log.clear();
+  rich->LogLength = 0;
   rich->LastAppendEndedInCr = false;
+  Renew(rich);
 }

@@ -12,19 +12,12 @@ bool HasStyle(const ui::Control* control, DWORD style) {
 // An edit's scrolling style is fixed at creation: the memo gets a new window in its place.
 void RecreateWithStyle(ui::Control* control, DWORD style) {
   HWND old = control->Window;
-  int length = GetWindowTextLengthW(old);
-  std::wstring text(size_t(length) + 1, L'\0');
-  text.resize(size_t(GetWindowTextW(old, text.data(), length + 1)));
-  ui::Rect r = ui::Bounds(control);
-  bool focused = GetFocus() == old;
-  HWND fresh = win::CreateNativeWindow(control, style, DWORD(GetWindowLongPtrW(old, GWL_EXSTYLE)));
+  std::wstring text = win::WindowText(old);
+  HWND fresh = win::ReplaceNativeWindow(control, style, DWORD(GetWindowLongPtrW(old, GWL_EXSTYLE)));
   if (!fresh) return;
-  SetWindowPos(fresh, old, r.Left, r.Top, r.Width, r.Height, SWP_NOACTIVATE);
+  control->SettingText = true;
   SetWindowTextW(fresh, text.c_str());
-  win::DetachWindow(control);
-  DestroyWindow(old);
-  win::AttachWindow(control, fresh);
-  if (focused) SetFocus(fresh);
+  control->SettingText = false;
 }
 
 }  // namespace

@@ -33,10 +33,8 @@ void PaintGroupBox(HWND window) {
   RECT frame = client;
   frame.top = metrics.tmHeight / 2;
   DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-  int length = GetWindowTextLengthW(window);
-  if (length > 0) {
-    std::wstring caption(size_t(length) + 1, L'\0');
-    caption.resize(size_t(GetWindowTextW(window, caption.data(), length + 1)));
+  std::wstring caption = win::WindowText(window);
+  if (!caption.empty()) {
     SIZE extent;
     GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &extent);
     RECT behind{6, 0, 6 + extent.cx + 4, metrics.tmHeight};

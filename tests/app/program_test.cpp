@@ -21,15 +21,18 @@ const char* const InfoCaption = "Linkweave Info";
 const char* const InfoText = "Сделано в Linkweave.";
 // Starting a program under Wine takes seconds on a busy machine.
 constexpr int StartTimeoutMs = 30000;
-constexpr int ExitTimeoutMs = 10000;
+constexpr int WaitTimeoutMs = 10000;
 
-// Every entry below `dir` with its size, so that a written, changed or removed file shows.
+// Every entry below `dir`, files with their size and time of writing, so that a file written, changed
+// or removed shows.
 std::set<std::string> Contents(const fs::path& dir) {
   std::set<std::string> entries;
   std::error_code error;
   for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     std::string entry = fs::relative(it->path(), dir).generic_u8string();
-    if (it->is_regular_file()) entry += " " + std::to_string(it->file_size());
+    if (it->is_regular_file())
+      entry += " " + std::to_string(it->file_size()) + " " +
+               std::to_string(it->last_write_time().time_since_epoch().count());
     entries.insert(entry);
   }
   return entries;
@@ -51,34 +54,32 @@ class ProgramTest : public testing::Test {
     fs::remove_all(root, ignored);
   }
 
-  void Start(const std::vector<std::string>& args) {
-    ASSERT_TRUE(program.Start(TCPTERM_EXE, args, workDir.u8string(), homeDir.u8string()))
-        << "could not start " << TCPTERM_EXE;
+  bool Start(process_test::Program& run, const std::vector<std::string>& args) {
+    return run.Start(TCPTERM_EXE, args, workDir.u8string(), homeDir.u8string());
   }
 
   // The one window the program shows once it has shown one, or 0 when none came in time.
-  WindowId WaitForWindow() {
+  static WindowId WaitForWindow(process_test::Program& run) {
     std::vector<WindowId> shown;
-    bool any = ui_test::WaitFor(
+    ui_test::WaitFor(
         [&] {
-          shown = program.ShownWindows();
-          return !shown.empty() || program.Ended();
+          shown = run.ShownWindows();
+          return !shown.empty() || run.Ended();
         },
         StartTimeoutMs);
-    if (!any || shown.empty()) return 0;
+    if (shown.empty()) return 0;
     EXPECT_EQ(1u, shown.size());
     return shown.front();
   }
 
   // Waits for the end, noting the caption of every window shown meanwhile.
   bool WaitExitNoting(std::set<std::string>& captions) {
-    bool ended = ui_test::WaitFor(
+    return ui_test::WaitFor(
         [&] {
           for (WindowId w : program.ShownWindows()) captions.insert(process_test::Caption(w));
           return program.Ended();
         },
-        ExitTimeoutMs);
-    return ended;
+        WaitTimeoutMs);
   }
 
   fs::path root, workDir, homeDir;
@@ -86,8 +87,8 @@ class ProgramTest : public testing::Test {
 };
 
 TEST_F(ProgramTest, InfoSwitchShowsOnlyTheBoxAndEndsWithCodeZeroAfterEnter) {
-  Start({"/ih"});
-  WindowId box = WaitForWindow();
+  ASSERT_TRUE(Start(program, {"/ih"})) << "could not start " << TCPTERM_EXE;
+  WindowId box = WaitForWindow(program);
   ASSERT_NE(0u, box) << "no window appeared";
   EXPECT_EQ(InfoCaption, process_test::Caption(box));
   std::string text;
@@ -109,25 +110,19 @@ TEST_F(ProgramTest, OtherSpellingsOfTheSwitchOpenTheMainWindow) {
     for (const auto& a : args) shownAs += "[" + a + "]";
     SCOPED_TRACE("arguments " + shownAs);
     process_test::Program run;
-    ASSERT_TRUE(run.Start(TCPTERM_EXE, args, workDir.u8string(), homeDir.u8string()));
-    std::vector<WindowId> shown;
-    ui_test::WaitFor(
-        [&] {
-          shown = run.ShownWindows();
-          return !shown.empty() || run.Ended();
-        },
-        StartTimeoutMs);
-    ASSERT_EQ(1u, shown.size());
-    EXPECT_EQ(MainCaption, process_test::Caption(shown.front()));
-    process_test::RequestClose(shown.front());
-    EXPECT_TRUE(run.WaitExit(ExitTimeoutMs));
+    ASSERT_TRUE(Start(run, args)) << "could not start " << TCPTERM_EXE;
+    WindowId window = WaitForWindow(run);
+    ASSERT_NE(0u, window) << "no window appeared";
+    EXPECT_EQ(MainCaption, process_test::Caption(window));
+    process_test::RequestClose(window);
+    EXPECT_TRUE(run.WaitExit(WaitTimeoutMs));
     EXPECT_EQ(0, run.ExitCode());
   }
 }
 
 TEST_F(ProgramTest, MainWindowOpensCentredOnThePrimaryScreenAtItsDesignedSize) {
-  Start({});
-  WindowId window = WaitForWindow();
+  ASSERT_TRUE(Start(program, {})) << "could not start " << TCPTERM_EXE;
+  WindowId window = WaitForWindow(program);
   ASSERT_NE(0u, window);
   EXPECT_EQ(MainCaption, process_test::Caption(window));
   EXPECT_TRUE(process_test::Shown(window));
@@ -148,8 +143,8 @@ TEST_F(ProgramTest, MainWindowOpensCentredOnThePrimaryScreenAtItsDesignedSize) {
 }
 
 TEST_F(ProgramTest, MainWindowGrowsButCannotBeDraggedSmallerThan600x400) {
-  Start({});
-  WindowId window = WaitForWindow();
+  ASSERT_TRUE(Start(program, {})) << "could not start " << TCPTERM_EXE;
+  WindowId window = WaitForWindow(program);
   ASSERT_NE(0u, window);
   int minWidth = 0, minHeight = 0;
   ASSERT_TRUE(process_test::AdvertisedMinimumSize(window, minWidth, minHeight));
@@ -169,7 +164,7 @@ TEST_F(ProgramTest, MainWindowGrowsButCannotBeDraggedSmallerThan600x400) {
           outer = process_test::OuterRect(window);
           return outer.Width == drag.ExpectedWidth && outer.Height == drag.ExpectedHeight;
         },
-        ExitTimeoutMs);
+        WaitTimeoutMs);
     EXPECT_EQ(drag.ExpectedWidth, outer.Width);
     EXPECT_EQ(drag.ExpectedHeight, outer.Height);
   }
@@ -178,8 +173,8 @@ TEST_F(ProgramTest, MainWindowGrowsButCannotBeDraggedSmallerThan600x400) {
 TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramAtOnceWritingNothing) {
   fs::create_directories(homeDir / "kept");
   std::set<std::string> workBefore = Contents(workDir), homeBefore = Contents(homeDir);
-  Start({});
-  WindowId window = WaitForWindow();
+  ASSERT_TRUE(Start(program, {})) << "could not start " << TCPTERM_EXE;
+  WindowId window = WaitForWindow(program);
   ASSERT_NE(0u, window);
 
   process_test::RequestClose(window);

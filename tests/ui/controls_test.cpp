@@ -140,6 +140,15 @@ TEST_F(Controls, ButtonClicksOnlyWhileItAndItsParentTakeInput) {
   EXPECT_EQ(group.clicks, 0);
 }
 
+TEST_F(Controls, AControlMadeLaterLiesOverItsOlderSiblings) {
+  Watcher& under = Make(ui::Kind::Button, window, {10, 10, 100, 40}, "under", "under");
+  Watcher& over = Make(ui::Kind::CheckBox, window, {40, 20, 40, 20}, "over", "o");
+  ui_test::Click(under.control);  // its centre lies under the check box
+  EXPECT_EQ(under.clicks, 0);
+  EXPECT_EQ(over.clicks, 1);
+  EXPECT_TRUE(ui::Checked(over.control));
+}
+
 TEST_F(Controls, RadioButtonsOfOneParentFormOneGroup) {
   Watcher& left = Make(ui::Kind::Panel, window, {10, 10, 150, 100}, "left");
   Watcher& right = Make(ui::Kind::Panel, window, {200, 10, 150, 100}, "right");

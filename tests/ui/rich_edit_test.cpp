@@ -153,13 +153,14 @@ TEST_F(RichEdit, EveryByteIsShown) {
 TEST_F(RichEdit, ShowsFarMoreThanTheSystemDefaultLimit) {
   // Lines of their own, and one line that never ends, each well past 32,767 characters.
   std::string lines, endless;
-  for (int i = 0; i < 400; ++i) {
-    const std::string line = "line " + std::to_string(i) + " " + std::string(100, char('a' + i % 26));
+  for (int i = 0; i < 40; ++i) {
+    const std::string line = "line " + std::to_string(i) + " " + std::string(1000, char('a' + i % 26));
     ui::RichAppend(log, line + "\r\n", Black, 0);
     lines += line + "\n";
   }
-  for (int i = 0; i < 500; ++i) {
-    const std::string piece = std::to_string(i) + std::string(90, char('A' + i % 26)) + " ";
+  for (int i = 0; i < 40; ++i) {
+    std::string piece = std::to_string(i);
+    for (int word = 0; word < 100; ++word) piece += std::string(9, char('A' + (i + word) % 26)) + " ";
     ui::RichAppend(log, piece, DarkRed, 0);
     endless += piece;
   }
@@ -169,12 +170,12 @@ TEST_F(RichEdit, ShowsFarMoreThanTheSystemDefaultLimit) {
 }
 
 TEST_F(RichEdit, PastTheCapTheNewestTextStays) {
-  // 256 KiB values of 128-character lines, numbered, 9 MiB in all.
+  // Values of 1 MiB in 128-character lines, numbered, 9 MiB in all.
   std::string appended;
   int line = 0;
   for (size_t total = 0; total < 9 * MiB;) {
     std::string value;
-    while (value.size() < 256 * 1024) {
+    while (value.size() < MiB) {
       std::string text = std::to_string(line++);
       text += std::string(127 - text.size(), char('a' + line % 26)) + "\n";
       value += text;

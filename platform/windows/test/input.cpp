@@ -29,12 +29,6 @@ HWND MouseTarget(ui::Control* control, POINT& clientPoint) {
   return target;
 }
 
-bool TakesInput(HWND window) {
-  for (; window; window = GetAncestor(window, GA_PARENT))
-    if (!IsWindowEnabled(window)) return false;
-  return true;
-}
-
 void PostAndHandle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PostMessageW(window, message, wParam, lParam);
   ui::ProcessPendingEvents();
@@ -223,7 +217,7 @@ ui::Control* ui_test::Focused() { return win::ControlAround(GetFocus()); }
 
 void ui_test::Focus(ui::Control* control) {
   // A user cannot put the focus into what is not on screen or does not take input.
-  if (control && control->Window && IsWindowVisible(control->Window) && TakesInput(control->Window))
+  if (control && control->Window && IsWindowVisible(control->Window) && win::TakesInput(control->Window))
     SetFocus(control->Window);
   ui::ProcessPendingEvents();
 }

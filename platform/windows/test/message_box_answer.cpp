@@ -2,18 +2,12 @@
 
 #include "platform/ui_test.h"
 #include "platform/windows/codepage.h"
+#include "platform/windows/control.h"
 
 namespace {
 
 std::function<void(const std::string&, const std::string&)> pendingAnswer;
 HHOOK watch = nullptr;
-
-std::wstring WindowText(HWND window) {
-  int length = GetWindowTextLengthW(window);
-  std::wstring text(size_t(length) + 1, L'\0');
-  text.resize(size_t(GetWindowTextW(window, text.data(), length + 1)));
-  return text;
-}
 
 bool IsMessageBox(HWND window) {
   wchar_t name[16];
@@ -25,7 +19,7 @@ BOOL CALLBACK FindMessageText(HWND child, LPARAM found) {
   wchar_t name[16];
   if (!GetClassNameW(child, name, 16) || lstrcmpiW(name, L"Static") != 0) return TRUE;
   if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return TRUE;
-  std::wstring own = WindowText(child);
+  std::wstring own = win::WindowText(child);
   if (own.empty()) return TRUE;
   *reinterpret_cast<std::wstring*>(found) = own;
   return FALSE;
@@ -53,7 +47,7 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
   watch = nullptr;
   auto answer = std::move(pendingAnswer);
   pendingAnswer = nullptr;
-  answer(win::Utf8FromWide(WindowText(call->hwnd)), win::Utf8FromWide(MessageText(call->hwnd)));
+  answer(win::Utf8FromWide(win::WindowText(call->hwnd)), win::Utf8FromWide(MessageText(call->hwnd)));
   PressDefaultButton(call->hwnd);
   return next;
 }

@@ -6,17 +6,11 @@
 #include "platform/process_test.h"
 #include "platform/ui_test.h"
 #include "platform/windows/codepage.h"
+#include "platform/windows/control.h"
 
 namespace {
 
 HWND AsWindow(process_test::WindowId window) { return reinterpret_cast<HWND>(window); }
-
-std::wstring WindowText(HWND window) {
-  int length = GetWindowTextLengthW(window);
-  std::wstring text(size_t(length) + 1, L'\0');
-  text.resize(size_t(GetWindowTextW(window, text.data(), length + 1)));
-  return text;
-}
 
 // The build names the program by its path on the host; under Wine that is a path on another drive.
 std::wstring ProgramPath(const std::string& exe) {
@@ -99,7 +93,7 @@ BOOL CALLBACK FindMessageText(HWND child, LPARAM found) {
   wchar_t name[16];
   if (!GetClassNameW(child, name, 16) || lstrcmpiW(name, L"Static") != 0) return TRUE;
   if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return TRUE;
-  std::wstring own = WindowText(child);
+  std::wstring own = win::WindowText(child);
   if (own.empty()) return TRUE;
   *reinterpret_cast<std::wstring*>(found) = own;
   return FALSE;
@@ -205,7 +199,7 @@ void ScreenSize(int& width, int& height) {
   height = GetSystemMetrics(SM_CYSCREEN);
 }
 
-std::string Caption(WindowId window) { return win::Utf8FromWide(WindowText(AsWindow(window))); }
+std::string Caption(WindowId window) { return win::Utf8FromWide(win::WindowText(AsWindow(window))); }
 
 ui::Rect OuterRect(WindowId window) {
   RECT r{};

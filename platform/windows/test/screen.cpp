@@ -6,6 +6,7 @@
 #include "platform/ui_test.h"
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
+#include "platform/windows/rich_edit.h"
 
 namespace {
 
@@ -17,14 +18,9 @@ struct Format {
   bool operator==(const Format& o) const { return Color == o.Color && Effects == o.Effects; }
 };
 
-void Select(HWND rich, LONG from, LONG to) {
-  CHARRANGE range{from, to};
-  SendMessageW(rich, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-}
-
 // The format of characters from..to, or false when they differ in any attribute of a run.
 bool UniformFormat(HWND rich, LONG from, LONG to, Format& format) {
-  Select(rich, from, to);
+  win::SelectRange(rich, from, to);
   CHARFORMAT2W f{};
   f.cbSize = sizeof f;
   SendMessageW(rich, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&f));
@@ -114,9 +110,7 @@ void MoveLineEndsToTheRunTheyEnd(std::vector<ui_test::Run>& runs) {
 
 std::string ui_test::VisibleText(ui::Control* control) {
   if (!control || !control->Window) return {};
-  int length = GetWindowTextLengthW(control->Window);
-  std::wstring text(size_t(length) + 1, L'\0');
-  text.resize(size_t(GetWindowTextW(control->Window, text.data(), length + 1)));
+  std::wstring text = win::WindowText(control->Window);
   if (control->Kind == ui::Kind::Memo || control->Kind == ui::Kind::RichEdit)
     text = ReadersLineBreaks(text, control->Kind == ui::Kind::RichEdit);
   return win::Utf8FromWide(text);

@@ -1,0 +1,9 @@
+#pragma once
+// What the rich-edit log's code and its screen reading share.
+#include <windows.h>
+
+namespace win {
+
+void SelectRange(HWND rich, LONG from, LONG to);
+
+}  // namespace win

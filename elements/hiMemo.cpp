@@ -4,17 +4,22 @@
 
 THIMemo::THIMemo(THIControl* parent) : THIControl(ui::Kind::Memo, parent) {
   Color = ui::SysColor::Window;
+  // An enumeration walks from index 0: reading the lines afresh there keeps a walk over a long text
+  // linear, and nothing changes the memo while a walk runs.
   lines_.GetItem = [this](const TData& index, TData& value) {
-    std::vector<std::string> lines = ui::DisplayLines(Handle());
     int32_t i = AsIndex(index);
-    if (i < 0 || size_t(i) >= lines.size()) {
+    if (i == 0 || shownLines_.empty()) shownLines_ = ui::DisplayLines(Handle());
+    if (i < 0 || size_t(i) >= shownLines_.size()) {
       value = MakeNull();
       return false;
     }
-    value = MakeString(lines[size_t(i)]);
+    value = MakeString(shownLines_[size_t(i)]);
     return true;
   };
-  lines_.ItemCount = [this] { return int32_t(ui::DisplayLines(Handle()).size()); };
+  lines_.ItemCount = [this] {
+    shownLines_ = ui::DisplayLines(Handle());
+    return int32_t(shownLines_.size());
+  };
 }
 
 void THIMemo::Initialized() {

@@ -20,4 +20,5 @@ class THIMemo : public THIControl {
 
  private:
   TValueArray lines_;
+  std::vector<std::string> shownLines_;  // the display lines as the current walk read them
 };

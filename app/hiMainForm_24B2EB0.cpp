@@ -7,7 +7,7 @@
 TClassMainForm_24B2EB0::TClassMainForm_24B2EB0() {
   MainForm = Make<THIMainForm>();
   MainForm->Caption = "TCP-\xF2\xE5\xF0\xEC\xE8\xED\xE0\xEB";  // TCP-терминал
-  MainForm->Left = 20, MainForm->Top = 105, MainForm->Width = 600, MainForm->Height = 400;
+  MainForm->Place(20, 105, 600, 400);
   MainForm->Init();
 
   ControllerBox = Make<THIMultiElement>(MainForm, this, 4, 0);

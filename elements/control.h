@@ -35,6 +35,8 @@ class THIControl : public ui::Events, public ui::Hook {
   int LayoutWidth = 0, LayoutHeight = 0;  // share in a box layout, percent; 0 keeps the own size
   std::string Caption;                    // caption, or initial text of edits and memos
 
+  // Sets the designed position and size, before Init.
+  void Place(int left, int top, int width, int height) { Left = left, Top = top, Width = width, Height = height; }
   // Applies the settings once, after they have been assigned.
   void Init();
   ui::Control* Handle() const { return handle_; }

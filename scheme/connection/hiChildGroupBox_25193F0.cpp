@@ -2,19 +2,11 @@
 
 #include "elements/box_layout.h"
 
-namespace {
-
-void PlaceControl(THIControl* c, int left, int top, int width, int height) {
-  c->Left = left, c->Top = top, c->Width = width, c->Height = height;
-}
-
-}  // namespace
-
 TClassChildGroupBox_25193F0::TClassChildGroupBox_25193F0(THIMultiElement* container, TScheme* parentScheme,
                                                          THIControl* parentControl) {
   SettingsFrame = Make<THIGroupBox>(parentControl);
   SettingsFrame->Caption = "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8";  // Настройки
-  PlaceControl(SettingsFrame, 71, 1, 622, 49);
+  SettingsFrame->Place(71, 1, 622, 49);
   SettingsFrame->Ctl3D = 1;
   SettingsFrame->LayoutWidth = 100, SettingsFrame->LayoutHeight = 100;
   SettingsFrame->Init();
@@ -23,38 +15,38 @@ TClassChildGroupBox_25193F0::TClassChildGroupBox_25193F0(THIMultiElement* contai
   Ports = Make<THIEditMulti>(container, this, 1, 1);
 
   AddressEdit = Make<THIEdit>(SettingsFrame);
-  PlaceControl(AddressEdit, 45, 18, 188, 20);
+  AddressEdit->Place(45, 18, 188, 20);
   AddressEdit->Ctl3D = 0;
   AddressEdit->Caption = "127.0.0.1";
   AddressEdit->Init();
 
   AddressLabel = Make<THILabel>(SettingsFrame);
-  PlaceControl(AddressLabel, 10, 20, 35, 17);
+  AddressLabel->Place(10, 20, 35, 17);
   AddressLabel->Ctl3D = 1;
   AddressLabel->Caption = "\xC0\xE4\xF0\xE5\xF1";  // Адрес
   AddressLabel->Init();
 
   PortLabel = Make<THILabel>(SettingsFrame);
-  PlaceControl(PortLabel, 263, 20, 29, 17);
+  PortLabel->Place(263, 20, 29, 17);
   PortLabel->Ctl3D = 1;
   PortLabel->Caption = "\xCF\xEE\xF0\xF2";  // Порт
   PortLabel->Init();
 
   PortEdit = Make<THIEdit>(SettingsFrame);
-  PlaceControl(PortEdit, 292, 18, 60, 20);
+  PortEdit->Place(292, 18, 60, 20);
   PortEdit->Ctl3D = 0;
   PortEdit->Caption = "80";
   PortEdit->Init();
 
   DisconnectButton = Make<THIButton>(SettingsFrame);
-  PlaceControl(DisconnectButton, 429, 10, 70, 35);
+  DisconnectButton->Place(429, 10, 70, 35);
   DisconnectButton->Ctl3D = 1;
   DisconnectButton->Caption = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC";  // Отключить
   DisconnectButton->Enabled = false;
   DisconnectButton->Init();
 
   ConnectButton = Make<THIButton>(SettingsFrame);
-  PlaceControl(ConnectButton, 359, 10, 70, 35);
+  ConnectButton->Place(359, 10, 70, 35);
   ConnectButton->Ctl3D = 1;
   ConnectButton->Caption = "\xD1\xEE\xE5\xE4\xE8\xED\xE8\xF2\xFC";  // Соединить
   ConnectButton->Init();
@@ -73,7 +65,7 @@ TClassChildGroupBox_25193F0::TClassChildGroupBox_25193F0(THIMultiElement* contai
   EnterKeyCheck->Op2 = MakeInteger(13);
 
   PingButton = Make<THIButton>(SettingsFrame);
-  PlaceControl(PingButton, 235, 18, 20, 20);
+  PingButton->Place(235, 18, 20, 20);
   PingButton->Ctl3D = 1;
   PingButton->Caption = "?";
   PingButton->Init();

@@ -6,7 +6,7 @@ TClassChildGroupBox_25196B0::TClassChildGroupBox_25196B0(THIMultiElement* contai
                                                          THIControl* parentControl) {
   RoleFrame = Make<THIGroupBox>(parentControl);
   RoleFrame->Caption = "\xD0\xEE\xEB\xFC";  // Роль
-  RoleFrame->Left = 1, RoleFrame->Top = 1, RoleFrame->Width = 72, RoleFrame->Height = 49;
+  RoleFrame->Place(1, 1, 72, 49);
   RoleFrame->Ctl3D = 1;
   RoleFrame->LayoutWidth = 0, RoleFrame->LayoutHeight = 100;
   RoleFrame->Init();
@@ -15,14 +15,14 @@ TClassChildGroupBox_25196B0::TClassChildGroupBox_25196B0(THIMultiElement* contai
   Ports = Make<THIEditMulti>(container, this, 1, 1);
 
   ClientRadio = Make<THIRadioButton>(RoleFrame);
-  ClientRadio->Left = 10, ClientRadio->Top = 15, ClientRadio->Width = 55, ClientRadio->Height = 15;
+  ClientRadio->Place(10, 15, 55, 15);
   ClientRadio->Caption = "\xCA\xEB\xE8\xE5\xED\xF2";  // Клиент
   ClientRadio->Ctl3D = 1;
   ClientRadio->Selected = true;
   ClientRadio->Init();
 
   ServerRadio = Make<THIRadioButton>(RoleFrame);
-  ServerRadio->Left = 10, ServerRadio->Top = 30, ServerRadio->Width = 55, ServerRadio->Height = 15;
+  ServerRadio->Place(10, 30, 55, 15);
   ServerRadio->Caption = "\xD1\xE5\xF0\xE2\xE5\xF0";  // Сервер
   ServerRadio->Ctl3D = 1;
   ServerRadio->Init();

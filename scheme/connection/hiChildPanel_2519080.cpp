@@ -6,7 +6,7 @@
 TClassChildPanel_2519080::TClassChildPanel_2519080(THIMultiElement* container, TScheme* parentScheme,
                                                    THIControl* parentControl) {
   Panel = Make<THIPanel>(parentControl);
-  Panel->Left = 0, Panel->Top = 0, Panel->Width = 830, Panel->Height = 51;
+  Panel->Place(0, 0, 830, 51);
   Panel->Ctl3D = 1;
   Panel->LayoutWidth = 100, Panel->LayoutHeight = 0;
   Panel->Init();

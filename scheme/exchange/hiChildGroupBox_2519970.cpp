@@ -2,19 +2,11 @@
 
 #include "elements/box_layout.h"
 
-namespace {
-
-void PlaceControl(THIControl* c, int left, int top, int width, int height) {
-  c->Left = left, c->Top = top, c->Width = width, c->Height = height;
-}
-
-}  // namespace
-
 TClassChildGroupBox_2519970::TClassChildGroupBox_2519970(THIMultiElement* container, TScheme* parentScheme,
                                                          THIControl* parentControl) {
   TransmitFrame = Make<THIGroupBox>(parentControl);
   TransmitFrame->Caption = "\xCF\xE5\xF0\xE5\xE4\xE0\xF7\xE0";  // Передача
-  PlaceControl(TransmitFrame, 166, 1, 427, 178);
+  TransmitFrame->Place(166, 1, 427, 178);
   TransmitFrame->Align = alClient;
   TransmitFrame->Ctl3D = 1;
   TransmitFrame->Init();
@@ -24,7 +16,7 @@ TClassChildGroupBox_2519970::TClassChildGroupBox_2519970(THIMultiElement* contai
 
   SendButton = Make<THIButton>(TransmitFrame);
   SendButton->Caption = "\xCE\xF2\xEF\xF0\xE0\xE2\xE8\xF2\xFC";  // Отправить
-  PlaceControl(SendButton, 2, 141, 423, 35);
+  SendButton->Place(2, 141, 423, 35);
   SendButton->Align = alBottom;
   SendButton->Enabled = false;
   SendButton->Ctl3D = 1;
@@ -40,7 +32,7 @@ TClassChildGroupBox_2519970::TClassChildGroupBox_2519970(THIMultiElement* contai
 
   TextMemo = Make<THIMemo>(TransmitFrame);
   TextMemo->Caption = "123qweasd";
-  PlaceControl(TextMemo, 2, 15, 423, 126);
+  TextMemo->Place(2, 15, 423, 126);
   TextMemo->Align = alClient;
   TextMemo->Ctl3D = 0;
   TextMemo->EdgeStyle = 2;
@@ -51,14 +43,14 @@ TClassChildGroupBox_2519970::TClassChildGroupBox_2519970(THIMultiElement* contai
 
   CrBox = Make<THICheckBox>(TransmitFrame);
   CrBox->Caption = "r";
-  PlaceControl(CrBox, 80, 7, 30, 20);
+  CrBox->Place(80, 7, 30, 20);
   CrBox->Ctl3D = 1;
   CrBox->Checked = true;
   CrBox->Init();
 
   LfBox = Make<THICheckBox>(TransmitFrame);
   LfBox->Caption = "n";
-  PlaceControl(LfBox, 110, 7, 30, 20);
+  LfBox->Place(110, 7, 30, 20);
   LfBox->Ctl3D = 1;
   LfBox->Checked = true;
   LfBox->Init();

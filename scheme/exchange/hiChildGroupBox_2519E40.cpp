@@ -6,8 +6,7 @@ TClassChildGroupBox_2519E40::TClassChildGroupBox_2519E40(THIMultiElement* contai
                                                          THIControl* parentControl) {
   ConnectionsFrame = Make<THIGroupBox>(parentControl);
   ConnectionsFrame->Caption = "\xD1\xEE\xE5\xE4\xE8\xED\xE5\xED\xE8\xFF";  // Соединения
-  ConnectionsFrame->Left = 428, ConnectionsFrame->Top = 1, ConnectionsFrame->Width = 165;
-  ConnectionsFrame->Height = 178;
+  ConnectionsFrame->Place(428, 1, 165, 178);
   ConnectionsFrame->Align = alLeft;
   ConnectionsFrame->Visible = false;
   ConnectionsFrame->Ctl3D = 1;
@@ -17,8 +16,7 @@ TClassChildGroupBox_2519E40::TClassChildGroupBox_2519E40(THIMultiElement* contai
   Ports = Make<THIEditMulti>(container, this, 3, 0);
 
   ConnectionsMemo = Make<THIMemo>(ConnectionsFrame);
-  ConnectionsMemo->Left = 47, ConnectionsMemo->Top = 55, ConnectionsMemo->Width = 61;
-  ConnectionsMemo->Height = 47;
+  ConnectionsMemo->Place(47, 55, 61, 47);
   ConnectionsMemo->Align = alClient;
   ConnectionsMemo->Ctl3D = 0;
   ConnectionsMemo->EdgeStyle = 2;

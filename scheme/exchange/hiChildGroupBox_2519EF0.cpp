@@ -6,7 +6,7 @@ TClassChildGroupBox_2519EF0::TClassChildGroupBox_2519EF0(THIMultiElement* contai
                                                          THIControl* parentControl) {
   ReceptionFrame = Make<THIGroupBox>(parentControl);
   ReceptionFrame->Caption = "\xCF\xF0\xE8\xB8\xEC";  // Приём
-  ReceptionFrame->Left = 0, ReceptionFrame->Top = 231, ReceptionFrame->Width = 594, ReceptionFrame->Height = 140;
+  ReceptionFrame->Place(0, 231, 594, 140);
   ReceptionFrame->LayoutWidth = 100, ReceptionFrame->LayoutHeight = 60;
   ReceptionFrame->Ctl3D = 1;
   ReceptionFrame->Init();
@@ -15,7 +15,7 @@ TClassChildGroupBox_2519EF0::TClassChildGroupBox_2519EF0(THIMultiElement* contai
   Ports = Make<THIEditMulti>(container, this, 1, 0);
 
   Log = Make<THIRichEdit>(ReceptionFrame);
-  Log->Left = 2, Log->Top = 15, Log->Width = 590, Log->Height = 123;
+  Log->Place(2, 15, 590, 123);
   Log->Align = alClient;
   Log->Ctl3D = 0;
   Log->EdgeStyle = 2;

@@ -7,7 +7,7 @@
 TClassChildPanel_2519760::TClassChildPanel_2519760(THIMultiElement* container, TScheme* parentScheme,
                                                    THIControl* parentControl) {
   Panel = Make<THIPanel>(parentControl);
-  Panel->Left = 0, Panel->Top = 51, Panel->Width = 594, Panel->Height = 180;
+  Panel->Place(0, 51, 594, 180);
   Panel->LayoutWidth = 100, Panel->LayoutHeight = 40;
   Panel->Ctl3D = 1;
   Panel->Init();

@@ -3,6 +3,7 @@
 #include "platform/ui_test.h"
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
+#include "platform/windows/test/message_text.h"
 
 namespace {
 
@@ -12,23 +13,6 @@ HHOOK watch = nullptr;
 bool IsMessageBox(HWND window) {
   wchar_t name[16];
   return GetClassNameW(window, name, 16) && lstrcmpW(name, L"#32770") == 0;
-}
-
-// The box's message is the static child that is not its icon.
-BOOL CALLBACK FindMessageText(HWND child, LPARAM found) {
-  wchar_t name[16];
-  if (!GetClassNameW(child, name, 16) || lstrcmpiW(name, L"Static") != 0) return TRUE;
-  if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return TRUE;
-  std::wstring own = win::WindowText(child);
-  if (own.empty()) return TRUE;
-  *reinterpret_cast<std::wstring*>(found) = own;
-  return FALSE;
-}
-
-std::wstring MessageText(HWND box) {
-  std::wstring text;
-  EnumChildWindows(box, FindMessageText, reinterpret_cast<LPARAM>(&text));
-  return text;
 }
 
 void PressDefaultButton(HWND box) {
@@ -47,7 +31,7 @@ LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
   watch = nullptr;
   auto answer = std::move(pendingAnswer);
   pendingAnswer = nullptr;
-  answer(win::Utf8FromWide(win::WindowText(call->hwnd)), win::Utf8FromWide(MessageText(call->hwnd)));
+  answer(win::Utf8FromWide(win::WindowText(call->hwnd)), win::Utf8FromWide(win::MessageBoxText(call->hwnd)));
   PressDefaultButton(call->hwnd);
   return next;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui_test.h"
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
+#include "platform/windows/test/message_text.h"
 
 namespace {
 
@@ -86,17 +87,6 @@ BOOL CALLBACK CollectShown(HWND window, LPARAM found) {
   if (owner == f->ProcessId && IsWindowVisible(window))
     f->Windows.push_back(reinterpret_cast<process_test::WindowId>(window));
   return TRUE;
-}
-
-// The box's message is the static child that is not its icon.
-BOOL CALLBACK FindMessageText(HWND child, LPARAM found) {
-  wchar_t name[16];
-  if (!GetClassNameW(child, name, 16) || lstrcmpiW(name, L"Static") != 0) return TRUE;
-  if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return TRUE;
-  std::wstring own = win::WindowText(child);
-  if (own.empty()) return TRUE;
-  *reinterpret_cast<std::wstring*>(found) = own;
-  return FALSE;
 }
 
 DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
@@ -267,8 +257,7 @@ bool PressKey(WindowId window, int vk) {
 void RequestClose(WindowId window) { PostMessageW(AsWindow(window), WM_CLOSE, 0, 0); }
 
 bool MessageBoxText(WindowId box, std::string& text) {
-  std::wstring found;
-  EnumChildWindows(AsWindow(box), FindMessageText, reinterpret_cast<LPARAM>(&found));
+  std::wstring found = win::MessageBoxText(AsWindow(box));
   if (found.empty()) return false;
   text = win::Utf8FromWide(found);
   return true;

@@ -1,5 +1,7 @@
 #include <winsock.h>
 
+#include <vector>
+
 #include "platform/test_peer.h"
 #include "platform/ui_test.h"
 
@@ -178,8 +180,16 @@ bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
   if (!window) return false;
   DWORD start = GetTickCount();
   for (;;) {
+    // Another socket's notification may stand first: look at all of them, then put them back in order.
+    std::vector<MSG> queued;
     MSG msg;
-    if (PeekMessageA(&msg, window, WM_USER, WM_USER, PM_NOREMOVE) && msg.wParam == WPARAM(handle)) return true;
+    while (PeekMessageA(&msg, window, WM_USER, WM_USER, PM_REMOVE)) queued.push_back(msg);
+    bool found = false;
+    for (const MSG& m : queued) {
+      found = found || m.wParam == WPARAM(handle);
+      PostMessageA(window, m.message, m.wParam, m.lParam);
+    }
+    if (found) return true;
     if (GetTickCount() - start >= DWORD(timeoutMs)) return false;
     Sleep(1);
   }

@@ -139,29 +139,6 @@ std::string test_peer::Receive(Socket s, bool* closed) {
   return bytes;
 }
 
-std::string test_peer::ReceiveExactly(Socket s, size_t count, int timeoutMs) {
-  std::string bytes;
-  bool closed = false;
-  ui_test::WaitFor(
-      [&] {
-        bytes += Receive(s, &closed);
-        return closed || bytes.size() >= count;
-      },
-      timeoutMs);
-  return bytes;
-}
-
-bool test_peer::WaitClosed(Socket s, int timeoutMs) {
-  bool closed = false;
-  ui_test::WaitFor(
-      [&] {
-        Receive(s, &closed);
-        return closed;
-      },
-      timeoutMs);
-  return closed;
-}
-
 void test_peer::SetBuffers(Socket s, int bytes) {
   setsockopt(SOCKET(s), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
   setsockopt(SOCKET(s), SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);

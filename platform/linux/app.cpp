@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QProxyStyle>
 #include <exception>
 
 #include "platform/ui.h"
@@ -21,12 +22,23 @@ class Application : public QApplication {
   }
 };
 
+// The system's style, with the gap between a check mark and its caption of the classic look: the
+// designed widths of radio buttons and check boxes leave no more room than that.
+class ClassicGapStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing) return 3;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
 }  // namespace
 
 void ui::InitApplication(int argc, char** argv) {
   // The application keeps references to both for its whole life.
   static int count = argc;
   static Application* application = new Application(count, argv);
+  application->setStyle(new ClassicGapStyle);
   // The loop ends with the main window, not with the last window closed.
   application->setQuitOnLastWindowClosed(false);
 }

@@ -76,9 +76,9 @@ TEST(TakeText, ReadsPointThenSettingThenEvent) {
       {"linked point wins", true, MakeString("p"), "s", MakeString("e"), "p", false},
       {"no-link reply falls back to the setting", true, MakeNoLink(), "s", MakeString("e"), "s", false},
       {"no-link reply, no setting: the event", true, MakeNoLink(), "", MakeString("e"), "e", true},
-      {"setting before the event", false, {}, "s", MakeString("e"), "s", false},
-      {"null event takes the empty setting", false, {}, "", MakeNull(), "", false},
-      {"integer event as text", false, {}, "", MakeInteger(-5), "-5", true},
+      {"setting before the event", false, MakeNull(), "s", MakeString("e"), "s", false},
+      {"null event takes the empty setting", false, MakeNull(), "", MakeNull(), "", false},
+      {"integer event as text", false, MakeNull(), "", MakeInteger(-5), "-5", true},
   };
   for (const auto& c : cases) {
     ValueSource source;

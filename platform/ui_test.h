@@ -28,6 +28,7 @@ struct Run {
 };
 std::vector<Run> RichRuns(ui::Control* rich);  // adjacent characters of equal format form one run
 bool ShownOnScreen(ui::Control* control);      // visible itself and all its parents
+bool ShowsTheEnd(ui::Control* rich);           // caret after the last character, last line in view
 
 // Runs `answer` with the caption and text of the next message box that opens on this thread, then
 // closes that box with its default button. Calls made before the box opens return at once.

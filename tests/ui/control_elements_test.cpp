@@ -222,6 +222,11 @@ TEST_F(ControlElements, RichEditTakesColourAndStyleFromTheChain) {
   EXPECT_FALSE(runs[1].Italic);
   EXPECT_TRUE(runs[1].Underline);
 
+  for (int i = 0; i < 200; ++i) FireString(LinkTo<&THIRichEdit::doAdd>(&log), "line " + std::to_string(i) + "\r\n");
+  ui::ProcessPendingEvents();
+  EXPECT_TRUE(ui_test::ShowsTheEnd(log.Handle())) << "the caret and the view follow the newest text";
+  runs = ui_test::RichRuns(log.Handle());
+
   ui_test::DoubleClick(log.Handle());  // unlinked here: the log keeps its text
   EXPECT_EQ(runs.size(), ui_test::RichRuns(log.Handle()).size());
   FireNull(LinkTo<&THIRichEdit::doClear>(&log));

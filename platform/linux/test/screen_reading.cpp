@@ -78,3 +78,9 @@ std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* c) {
 }
 
 bool ui_test::ShownOnScreen(ui::Control* c) { return c && c->widget->isVisible(); }
+
+bool ui_test::ShowsTheEnd(ui::Control* c) {
+  if (!c || c->kind != ui::Kind::RichEdit) return false;
+  auto* log = static_cast<RichLog*>(c->widget);
+  return log->textCursor().atEnd() && log->viewport()->rect().contains(log->cursorRect());
+}

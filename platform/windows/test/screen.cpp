@@ -147,3 +147,19 @@ std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* rich) {
 bool ui_test::ShownOnScreen(ui::Control* control) {
   return control && control->Window && IsWindowVisible(control->Window);
 }
+
+bool ui_test::ShowsTheEnd(ui::Control* rich) {
+  if (!rich || !rich->Window || rich->Kind != ui::Kind::RichEdit) return false;
+  HWND window = rich->Window;
+  GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, 1200};
+  LONG length = LONG(SendMessageW(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
+  CHARRANGE selection{};
+  SendMessageW(window, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  // Where the caret stands after the last character, in the control's client area.
+  POINTL caret{};
+  SendMessageW(window, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&caret), length);
+  RECT view{};
+  GetClientRect(window, &view);
+  bool inView = caret.y >= view.top && caret.y < view.bottom;
+  return selection.cpMin == length && selection.cpMax == length && inView;
+}

@@ -1,7 +1,7 @@
 #include <exception>
 #include <string>
 
-#include "app/hiMainForm_24B2EB0.h"
+#include "app/main_window_scheme.h"
 #include "elements/link.h"
 #include "platform/ui.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
                      ui::BoxIcon::None, false);
       return 0;
     }
-    auto* scheme = new TClassMainForm_24B2EB0();
+    auto* scheme = new MainWindowScheme();
     RunStartStep();
     ui::RunMessageLoop();
     delete scheme;

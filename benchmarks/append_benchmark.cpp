@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "elements/hiMainForm.h"
-#include "elements/hiMemo.h"
-#include "elements/hiRichEdit.h"
+#include "elements/main_window.h"
+#include "elements/memo.h"
+#include "elements/rich_edit.h"
 #include "platform/ui.h"
 
 namespace {
@@ -25,14 +25,14 @@ double MicrosecondsPerAppend(int count, Append append) {
 
 int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
-  THIMainForm form;
+  MainWindow form;
   form.Width = 600, form.Height = 400;
   form.Init();
-  THIMemo list(&form);
+  Memo list(&form);
   list.ReadOnly = true;
   list.Width = 165, list.Height = 300;
   list.Init();
-  THIRichEdit log(&form);
+  RichEdit log(&form);
   log.Width = 590, log.Height = 300;
   log.Init();
   SetFiringEnabled(true);
@@ -42,18 +42,18 @@ int main(int argc, char** argv) {
   int shown = 0;
   for (int target : {0, 1000, 10000, 50000, 100000}) {
     for (; shown < target; ++shown) {
-      TData line = MakeString("127.0.0." + std::to_string(shown % 250));
-      list.doAdd(line, 0);
-      TData text = MakeString("received text " + std::to_string(shown) + "\r\n");
-      log.doAdd(text, 0);
+      Value line = MakeString("127.0.0." + std::to_string(shown % 250));
+      list.Add(line, 0);
+      Value text = MakeString("received text " + std::to_string(shown) + "\r\n");
+      log.Add(text, 0);
     }
     double listCost = MicrosecondsPerAppend(batch, [&](int i) {
-      TData line = MakeString("10.0.0." + std::to_string(i % 250));
-      list.doAdd(line, 0);
+      Value line = MakeString("10.0.0." + std::to_string(i % 250));
+      list.Add(line, 0);
     });
     double logCost = MicrosecondsPerAppend(batch, [&](int i) {
-      TData text = MakeString("chunk " + std::to_string(i) + "\r\n");
-      log.doAdd(text, 0);
+      Value text = MakeString("chunk " + std::to_string(i) + "\r\n");
+      log.Add(text, 0);
     });
     shown += batch;
     std::printf("%12d %22.2f %22.2f\n", target, listCost, logCost);

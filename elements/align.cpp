@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void AlignChildren(const ui::Rect& area, std::vector<TAlignItem>& items) {
+void AlignChildren(const ui::Rect& area, std::vector<AlignItem>& items) {
   int left = area.Left, top = area.Top;
   int right = area.Left + area.Width, bottom = area.Top + area.Height;
   for (auto& item : items) {

@@ -5,11 +5,11 @@
 
 #include "platform/ui.h"
 
-enum TAlign : uint8_t { alNone, alLeft, alTop, alRight, alBottom, alClient };
+enum Alignment : uint8_t { alNone, alLeft, alTop, alRight, alBottom, alClient };
 
 // Placement of aligned children: top and bottom first, then left and right, then the filling one.
-struct TAlignItem {
+struct AlignItem {
   uint8_t Align;
   ui::Rect Bounds;  // in: current bounds; out: placed bounds
 };
-void AlignChildren(const ui::Rect& area, std::vector<TAlignItem>& items);
+void AlignChildren(const ui::Rect& area, std::vector<AlignItem>& items);

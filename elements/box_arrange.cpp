@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-std::vector<TBoxPlace> ArrangeBox(int extent, int margin, int spacing, const std::vector<TBoxItem>& items) {
+std::vector<BoxPlace> ArrangeBox(int extent, int margin, int spacing, const std::vector<BoxItem>& items) {
   int n = int(items.size());
   double free = extent - 2.0 * margin;
   for (const auto& item : items)
     if (item.Share == 0) free -= item.Size;
-  std::vector<TBoxPlace> places;
+  std::vector<BoxPlace> places;
   int position = margin;
   for (const auto& item : items) {
     int size = item.Size;

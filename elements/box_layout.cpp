@@ -2,38 +2,38 @@
 
 #include <algorithm>
 
-THIBoxLayout::THIBoxLayout(THIControl* host, bool vertical) : host_(host), vertical_(vertical) {}
+BoxLayout::BoxLayout(Control* host, bool vertical) : host_(host), vertical_(vertical) {}
 
-THIBoxLayout::~THIBoxLayout() {
+BoxLayout::~BoxLayout() {
   if (attached_ && host_->Handle()) ui::RemoveHook(host_->Handle(), this);
 }
 
-void THIBoxLayout::Add(THIControl* member) {
-  auto designed = [this](const THIControl* c) { return vertical_ ? c->Top : c->Left; };
+void BoxLayout::Add(Control* member) {
+  auto designed = [this](const Control* c) { return vertical_ ? c->Top : c->Left; };
   auto at = std::upper_bound(members_.begin(), members_.end(), member,
-                             [&](const THIControl* a, const THIControl* b) { return designed(a) < designed(b); });
+                             [&](const Control* a, const Control* b) { return designed(a) < designed(b); });
   members_.insert(at, member);
   if (attached_) Arrange();
 }
 
-void THIBoxLayout::Attach() {
+void BoxLayout::Attach() {
   if (attached_ || !host_->Handle()) return;
   attached_ = true;
   ui::AddHook(host_->Handle(), this);
   Arrange();
 }
 
-void THIBoxLayout::Resized(ui::Control*) { Arrange(); }
+void BoxLayout::Resized(ui::Control*) { Arrange(); }
 
-void THIBoxLayout::Arrange() {
+void BoxLayout::Arrange() {
   int width = 0, height = 0;
   ui::ClientSize(host_->Handle(), width, height);
-  std::vector<TBoxItem> items;
-  for (THIControl* member : members_) {
+  std::vector<BoxItem> items;
+  for (Control* member : members_) {
     ui::Rect r = ui::Bounds(member->Handle());
-    items.push_back(vertical_ ? TBoxItem{r.Height, member->LayoutHeight} : TBoxItem{r.Width, member->LayoutWidth});
+    items.push_back(vertical_ ? BoxItem{r.Height, member->LayoutHeight} : BoxItem{r.Width, member->LayoutWidth});
   }
-  std::vector<TBoxPlace> places = ArrangeBox(vertical_ ? height : width, Margin, Spacing, items);
+  std::vector<BoxPlace> places = ArrangeBox(vertical_ ? height : width, Margin, Spacing, items);
   int across = std::max(0, (vertical_ ? width : height) - 2 * Margin);
   for (size_t i = 0; i < members_.size(); ++i) {
     ui::Rect r = vertical_ ? ui::Rect{Margin, places[i].Position, across, places[i].Size}

@@ -6,18 +6,18 @@
 #include "elements/box_arrange.h"
 #include "elements/control.h"
 
-class THIBoxLayout : public ui::Hook {
+class BoxLayout : public ui::Hook {
  public:
-  THIBoxLayout(THIControl* host, bool vertical);
-  THIBoxLayout(const THIBoxLayout&) = delete;
-  THIBoxLayout& operator=(const THIBoxLayout&) = delete;
-  ~THIBoxLayout();
+  BoxLayout(Control* host, bool vertical);
+  BoxLayout(const BoxLayout&) = delete;
+  BoxLayout& operator=(const BoxLayout&) = delete;
+  ~BoxLayout();
 
   int Margin = 0;
   int Spacing = 0;
 
   // Members are kept sorted by their designed position (Top for vertical, Left for horizontal).
-  void Add(THIControl* member);
+  void Add(Control* member);
   void Attach();  // top-level on the host: arranged now and on every resize of the host
   void Arrange();
 
@@ -25,18 +25,18 @@ class THIBoxLayout : public ui::Hook {
   void Resized(ui::Control* host) override;
 
  private:
-  THIControl* host_;
+  Control* host_;
   bool vertical_;
   bool attached_ = false;
-  std::vector<THIControl*> members_;
+  std::vector<Control*> members_;
 };
 
-class THIVBoxLayout final : public THIBoxLayout {
+class VBoxLayout final : public BoxLayout {
  public:
-  explicit THIVBoxLayout(THIControl* host) : THIBoxLayout(host, true) {}
+  explicit VBoxLayout(Control* host) : BoxLayout(host, true) {}
 };
 
-class THIHBoxLayout final : public THIBoxLayout {
+class HBoxLayout final : public BoxLayout {
  public:
-  explicit THIHBoxLayout(THIControl* host) : THIBoxLayout(host, false) {}
+  explicit HBoxLayout(Control* host) : BoxLayout(host, false) {}
 };

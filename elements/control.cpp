@@ -4,7 +4,7 @@
 
 namespace {
 
-ui::Font ToUiFont(const TFontRec& f) {
+ui::Font ToUiFont(const FontSpec& f) {
   ui::Font font;
   font.Name = f.Name;
   font.Size = f.Size;
@@ -16,12 +16,12 @@ ui::Font ToUiFont(const TFontRec& f) {
 
 }  // namespace
 
-THIControl::THIControl(ui::Kind kind, THIControl* parent) : kind_(kind), parent_(parent) {
+Control::Control(ui::Kind kind, Control* parent) : kind_(kind), parent_(parent) {
   if (parent_) parent_->children_.push_back(this);
 }
 
-THIControl::~THIControl() {
-  for (THIControl* child : children_) child->parent_ = nullptr;
+Control::~Control() {
+  for (Control* child : children_) child->parent_ = nullptr;
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -29,18 +29,18 @@ THIControl::~THIControl() {
   if (handle_) {
     ui::RemoveHook(handle_, this);
     // A child outliving its parent lost its native control with the parent's.
-    for (THIControl* child : children_) child->handle_ = nullptr;
+    for (Control* child : children_) child->handle_ = nullptr;
     ui::Destroy(handle_);
   }
 }
 
-THIControl* THIControl::TopLevel() {
-  THIControl* c = this;
+Control* Control::TopLevel() {
+  Control* c = this;
   while (c->parent_) c = c->parent_;
   return c;
 }
 
-void THIControl::Init() {
+void Control::Init() {
   if (handle_) return;
   handle_ = ui::Create(kind_, parent_ ? parent_->handle_ : nullptr, this);
   ui::AddHook(handle_, this);
@@ -59,27 +59,27 @@ void THIControl::Init() {
   }
 }
 
-void THIControl::doEnabled(TData& value, uint16_t) {
+void Control::SetEnabled(Value& value, uint16_t) {
   Enabled = AsTruth(value);
   if (handle_) ui::SetEnabled(handle_, Enabled);
 }
 
-void THIControl::doVisible(TData& value, uint16_t) { SetShown(AsTruth(value)); }
+void Control::SetVisible(Value& value, uint16_t) { SetShown(AsTruth(value)); }
 
-void THIControl::SetShown(bool visible) {
+void Control::SetShown(bool visible) {
   Visible = visible;
   if (!handle_) return;
   ui::SetVisible(handle_, visible);
   if (parent_ && Align != alNone) parent_->Realign();
 }
 
-void THIControl::SetBounds(const ui::Rect& r) {
+void Control::SetBounds(const ui::Rect& r) {
   if (handle_) ui::SetBounds(handle_, r);
 }
 
-void THIControl::Resized(ui::Control*) { Realign(); }
+void Control::Resized(ui::Control*) { Realign(); }
 
-ui::Rect THIControl::AlignArea() const {
+ui::Rect Control::AlignArea() const {
   int w = 0, h = 0;
   ui::ClientSize(handle_, w, h);
   switch (kind_) {
@@ -89,11 +89,11 @@ ui::Rect THIControl::AlignArea() const {
   }
 }
 
-void THIControl::Realign() {
+void Control::Realign() {
   if (!handle_) return;
-  std::vector<TAlignItem> items;
-  std::vector<THIControl*> placed;
-  for (THIControl* child : children_) {
+  std::vector<AlignItem> items;
+  std::vector<Control*> placed;
+  for (Control* child : children_) {
     if (child->Align == alNone || !child->handle_ || !child->Visible) continue;
     items.push_back({child->Align, ui::Bounds(child->handle_)});
     placed.push_back(child);

@@ -4,29 +4,21 @@
 #include <vector>
 
 #include "elements/align.h"
+#include "elements/font_spec.h"
 #include "elements/link.h"
 #include "platform/ui.h"
 
-struct TFontRec {
-  std::string Name = "MS Sans Serif";
-  uint8_t Size = 8;
-  uint8_t Style = 0;
-  uint32_t Color = 0;
-  uint8_t Charset = 1;  // 1 default, 204 Cyrillic
-};
-
-
-class THIControl : public ui::Events, public ui::Hook {
+class Control : public ui::Events, public ui::Hook {
  public:
-  THIControl(ui::Kind kind, THIControl* parent);
-  THIControl(const THIControl&) = delete;
-  THIControl& operator=(const THIControl&) = delete;
-  virtual ~THIControl();
+  Control(ui::Kind kind, Control* parent);
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control();
 
   int Left = 0, Top = 0, Width = 0, Height = 0;
   uint8_t Align = alNone;
   ui::SysColor Color = ui::SysColor::ButtonFace;
-  TFontRec Font;
+  FontSpec Font;
   bool Visible = true;
   bool Enabled = true;
   int Ctl3D = 2;
@@ -40,12 +32,12 @@ class THIControl : public ui::Events, public ui::Hook {
   // Applies the settings once, after they have been assigned.
   void Init();
   ui::Control* Handle() const { return handle_; }
-  THIControl* Parent() const { return parent_; }
-  THIControl* TopLevel();  // the window this control sits in
+  Control* Parent() const { return parent_; }
+  Control* TopLevel();  // the window this control sits in
   ui::Kind Kind() const { return kind_; }
 
-  void doEnabled(TData& value, uint16_t index);  // integer 0 disables, anything else enables
-  void doVisible(TData& value, uint16_t index);  // integer 0 hides, anything else shows
+  void SetEnabled(Value& value, uint16_t index);  // integer 0 disables, anything else enables
+  void SetVisible(Value& value, uint16_t index);  // integer 0 hides, anything else shows
   void SetShown(bool visible);
   void SetBounds(const ui::Rect& r);
 
@@ -58,7 +50,7 @@ class THIControl : public ui::Events, public ui::Hook {
   ui::Rect AlignArea() const;
 
   ui::Kind kind_;
-  THIControl* parent_;
+  Control* parent_;
   ui::Control* handle_ = nullptr;
-  std::vector<THIControl*> children_;  // in creation order, which is the placing order within a side
+  std::vector<Control*> children_;  // in creation order, which is the placing order within a side
 };

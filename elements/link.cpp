@@ -10,9 +10,9 @@ std::vector<std::function<void()>>& StartHandlers() {
 }
 }  // namespace
 
-void Fire(const TLink& link, TData& value) {
+void Fire(const Link& link, Value& value) {
   if (!firingOn) return;
-  const TLink* current = &link;
+  const Link* current = &link;
   while (current && current->Handler) {
     current->Handler(current->Target, value, current->Index);
     if (!(value.Kind & ForwardMark)) break;
@@ -22,45 +22,45 @@ void Fire(const TLink& link, TData& value) {
   }
 }
 
-void FireNull(const TLink& link) {
-  TData d;
+void FireNull(const Link& link) {
+  Value d;
   Fire(link, d);
 }
 
-void FireInteger(const TLink& link, int32_t n) {
-  TData d = MakeInteger(n);
+void FireInteger(const Link& link, int32_t n) {
+  Value d = MakeInteger(n);
   Fire(link, d);
 }
 
-void FireString(const TLink& link, const std::string& s) {
-  TData d = MakeString(s);
+void FireString(const Link& link, const std::string& s) {
+  Value d = MakeString(s);
   Fire(link, d);
 }
 
-void FireReal(const TLink& link, double x) {
-  TData d = MakeReal(x);
+void FireReal(const Link& link, double x) {
+  Value d = MakeReal(x);
   Fire(link, d);
 }
 
-void FireStream(const TLink& link, TStream* stream) {
-  TData d = MakeStream(stream);
+void FireStream(const Link& link, Stream* stream) {
+  Value d = MakeStream(stream);
   Fire(link, d);
 }
 
-void FireValue(const TLink& link, const TData& value) {
-  TData d = value;
+void FireValue(const Link& link, const Value& value) {
+  Value d = value;
   Fire(link, d);
 }
 
-void ForwardTo(TData& incoming, const TData& outgoing, const TLink& link) {
+void ForwardTo(Value& incoming, const Value& outgoing, const Link& link) {
   if (&incoming != &outgoing) incoming = outgoing;
   incoming.Forward = &link;
   incoming.Kind |= ForwardMark;
 }
 
-void Query(const TLink& link, TData& answer) {
+void Query(const Link& link, Value& answer) {
   if (!firingOn) return;
-  answer = TData{};
+  answer = Value{};
   if (link.Handler) link.Handler(link.Target, answer, link.Index);
 }
 

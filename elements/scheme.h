@@ -3,19 +3,19 @@
 #include <utility>
 #include <vector>
 
-class THIBoxLayout;
+class BoxLayout;
 
-class TScheme {
+class Scheme {
  public:
-  TScheme() = default;
-  TScheme(const TScheme&) = delete;
-  TScheme& operator=(const TScheme&) = delete;
-  virtual ~TScheme() {
+  Scheme() = default;
+  Scheme(const Scheme&) = delete;
+  Scheme& operator=(const Scheme&) = delete;
+  virtual ~Scheme() {
     for (size_t i = owned_.size(); i-- > 0;) owned_[i].second(owned_[i].first);
   }
 
   // The layout in which child schemes register their panel or group box, if the scheme has one.
-  virtual THIBoxLayout* ChildLayout() { return nullptr; }
+  virtual BoxLayout* ChildLayout() { return nullptr; }
 
  protected:
   template <class T, class... Args>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-struct TStream {
+struct Stream {
   std::vector<uint8_t> Bytes;
   size_t Position = 0;
 

@@ -3,25 +3,25 @@
 namespace {
 
 // Step 3 of taking a parameter: the event's value moves on to the next value of its chain.
-void Consume(TData& event) {
+void Consume(Value& event) {
   if (event.Next) {
-    TData next = *event.Next;
+    Value next = *event.Next;
     event = next;
   } else {
-    event = TData{};
+    event = Value{};
   }
 }
 
 // Step 1: a linked data point that answers something other than the no-link reply.
-bool ReadPoint(const TLink& point, TData& answer) {
+bool ReadPoint(const Link& point, Value& answer) {
   if (!point.Linked()) return false;
   Query(point, answer);
   return answer.KindOf() != dtNoLink;
 }
 
 template <class T, class Convert>
-T Take(TData& event, const TLink& point, const T& setting, bool settingSet, Convert convert) {
-  TData answer;
+T Take(Value& event, const Link& point, const T& setting, bool settingSet, Convert convert) {
+  Value answer;
   if (ReadPoint(point, answer)) return convert(answer);
   if (settingSet || event.IsNull()) return setting;
   T value = convert(event);
@@ -31,44 +31,44 @@ T Take(TData& event, const TLink& point, const T& setting, bool settingSet, Conv
 
 }  // namespace
 
-std::string TakeText(TData& event, const TLink& point, const std::string& setting) {
-  return Take(event, point, setting, !setting.empty(), [](const TData& d) { return AsText(d); });
+std::string TakeText(Value& event, const Link& point, const std::string& setting) {
+  return Take(event, point, setting, !setting.empty(), [](const Value& d) { return AsText(d); });
 }
 
-int32_t TakeInteger(TData& event, const TLink& point, int32_t setting) {
-  return Take(event, point, setting, setting != 0, [](const TData& d) { return AsInteger(d); });
+int32_t TakeInteger(Value& event, const Link& point, int32_t setting) {
+  return Take(event, point, setting, setting != 0, [](const Value& d) { return AsInteger(d); });
 }
 
-double TakeReal(TData& event, const TLink& point, double setting) {
-  return Take(event, point, setting, setting != 0.0, [](const TData& d) { return AsReal(d); });
+double TakeReal(Value& event, const Link& point, double setting) {
+  return Take(event, point, setting, setting != 0.0, [](const Value& d) { return AsReal(d); });
 }
 
-TStream* TakeStream(TData& event, const TLink& point, TStream* setting) {
-  TData answer;
+Stream* TakeStream(Value& event, const Link& point, Stream* setting) {
+  Value answer;
   if (ReadPoint(point, answer)) return AsStream(answer);
   if (setting || event.KindOf() != dtStream) return setting;
-  TStream* value = AsStream(event);
+  Stream* value = AsStream(event);
   Consume(event);
   return value;
 }
 
-TData TakeValue(TData& event, const TLink& point, const TData& setting) {
-  TData answer;
+Value TakeValue(Value& event, const Link& point, const Value& setting) {
+  Value answer;
   if (ReadPoint(point, answer)) return answer;
   if (!setting.IsNull() || event.IsNull()) return setting;
-  TData value = event;
-  event = TData{};
+  Value value = event;
+  event = Value{};
   return value;
 }
 
-TData TakeFirst(TData& event, const TLink& point, const TData& setting) {
-  TData answer;
+Value TakeFirst(Value& event, const Link& point, const Value& setting) {
+  Value answer;
   if (ReadPoint(point, answer)) {
     answer.Next = nullptr;
     return answer;
   }
   if (!setting.IsNull() || event.IsNull()) return setting;
-  TData value = event;
+  Value value = event;
   value.Next = nullptr;
   Consume(event);
   return value;

@@ -6,13 +6,13 @@
 
 #include "elements/link.h"
 
-std::string TakeText(TData& event, const TLink& point, const std::string& setting);
-int32_t TakeInteger(TData& event, const TLink& point, int32_t setting);
-double TakeReal(TData& event, const TLink& point, double setting);
+std::string TakeText(Value& event, const Link& point, const std::string& setting);
+int32_t TakeInteger(Value& event, const Link& point, int32_t setting);
+double TakeReal(Value& event, const Link& point, double setting);
 // No conversion: a non-stream answer gives no stream; a non-stream event value gives the setting and
 // is not consumed.
-TStream* TakeStream(TData& event, const TLink& point, TStream* setting);
+Stream* TakeStream(Value& event, const Link& point, Stream* setting);
 // The whole event value with its chain; the event's value becomes null.
-TData TakeValue(TData& event, const TLink& point, const TData& setting);
+Value TakeValue(Value& event, const Link& point, const Value& setting);
 // Only the first value, cut from its chain; the event moves on to the next value.
-TData TakeFirst(TData& event, const TLink& point, const TData& setting);
+Value TakeFirst(Value& event, const Link& point, const Value& setting);

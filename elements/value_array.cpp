@@ -2,13 +2,13 @@
 
 #include "elements/link.h"
 
-bool EnumerateArray(const TLink& point, const std::function<void(TData& item)>& item) {
-  TData answer;
+bool EnumerateArray(const Link& point, const std::function<void(Value& item)>& item) {
+  Value answer;
   Query(point, answer);
-  TValueArray* array = AsArray(answer);
+  ValueArray* array = AsArray(answer);
   if (!array) return false;
   for (int32_t i = 0;; ++i) {
-    TData value;
+    Value value;
     if (!array->GetItem(MakeInteger(i), value)) break;
     item(value);
   }

@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <functional>
 
-#include "elements/data.h"
+#include "elements/value.h"
 
-struct TValueArray {
-  std::function<void(const TData& index, const TData& value)> SetItem = [](const TData&, const TData&) {};
+struct ValueArray {
+  std::function<void(const Value& index, const Value& value)> SetItem = [](const Value&, const Value&) {};
   // Reads the item at AsIndex(index) into `value`; false (and a null value) when there is none.
-  std::function<bool(const TData& index, TData& value)> GetItem;
+  std::function<bool(const Value& index, Value& value)> GetItem;
   std::function<int32_t()> ItemCount;
-  std::function<void(const TData& value)> AddItem = [](const TData&) {};
+  std::function<void(const Value& value)> AddItem = [](const Value&) {};
 };
 
-struct TLink;
+struct Link;
 // Reads the array through `point` and calls `item` with index 0, 1, ... until GetItem answers false;
 // answers whether an array was read.
-bool EnumerateArray(const TLink& point, const std::function<void(TData& item)>& item);
+bool EnumerateArray(const Link& point, const std::function<void(Value& item)>& item);

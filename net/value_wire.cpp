@@ -24,29 +24,29 @@ constexpr uint32_t LongestValue = 0x7FFFFFFFu;  // byte counts are signed 32-bit
 
 }  // namespace
 
-TOutgoingValue::TOutgoingValue(TData& event, const TLink& point, TDataType type) : type_(type) {
+OutgoingValue::OutgoingValue(Value& event, const Link& point, DataType type) : type_(type) {
   switch (type) {
-    case TDataType::Integer:
+    case DataType::Integer:
       bytes_ = LittleEndian(uint32_t(TakeInteger(event, point, 0)), 4);
       break;
-    case TDataType::String:
+    case DataType::String:
       bytes_ = TakeText(event, point, std::string());
       break;
-    case TDataType::Real: {
+    case DataType::Real: {
       double x = TakeReal(event, point, 0.0);
       uint64_t bits;
       std::memcpy(&bits, &x, sizeof bits);
       bytes_ = LittleEndian(bits, 8);
       break;
     }
-    case TDataType::Stream:
+    case DataType::Stream:
       stream_ = TakeStream(event, point, nullptr);
       break;
   }
 }
 
-void TOutgoingValue::WriteTo(const std::function<void(const uint8_t* bytes, int32_t count)>& write) const {
-  if (type_ != TDataType::Stream) {
+void OutgoingValue::WriteTo(const std::function<void(const uint8_t* bytes, int32_t count)>& write) const {
+  if (type_ != DataType::Stream) {
     if (!bytes_.empty() && bytes_.size() <= LongestValue)
       write(reinterpret_cast<const uint8_t*>(bytes_.data()), int32_t(bytes_.size()));
     return;
@@ -58,9 +58,9 @@ void TOutgoingValue::WriteTo(const std::function<void(const uint8_t* bytes, int3
   if (stream_->Size() > 0) write(stream_->Bytes.data(), int32_t(stream_->Size()));
 }
 
-TValueDecoder::~TValueDecoder() { life_->Destroyed = true; }
+ValueDecoder::~ValueDecoder() { life_->Destroyed = true; }
 
-void TValueDecoder::Reset() {
+void ValueDecoder::Reset() {
   ++life_->Resets;
   scalarBytes_ = 0;
   lengthBytes_ = 0;
@@ -68,41 +68,41 @@ void TValueDecoder::Reset() {
   pendingStream_.reset();
 }
 
-TValueDecoder::TResult TValueDecoder::Feed(TDataType type, const uint8_t* bytes, int32_t count, TSink& sink) {
+ValueDecoder::Result ValueDecoder::Feed(DataType type, const uint8_t* bytes, int32_t count, Sink& sink) {
   if (type != type_) {
     Reset();
     type_ = type;
   }
-  if (!bytes || count <= 0) return TResult::Done;
-  const TFeed feed{life_, life_->Resets};
-  TResult result = TResult::Done;
+  if (!bytes || count <= 0) return Result::Done;
+  const FeedScope feed{life_, life_->Resets};
+  Result result = Result::Done;
   switch (type) {
-    case TDataType::Integer:
+    case DataType::Integer:
       Scalar(4, bytes, size_t(count), sink);
       break;
-    case TDataType::String: {
-      TData value = MakeString(std::string(reinterpret_cast<const char*>(bytes), size_t(count)));
-      sink.Value(value);
+    case DataType::String: {
+      Value value = MakeString(std::string(reinterpret_cast<const char*>(bytes), size_t(count)));
+      sink.Deliver(value);
       break;
     }
-    case TDataType::Real:
+    case DataType::Real:
       Scalar(8, bytes, size_t(count), sink);
       break;
-    case TDataType::Stream:
+    case DataType::Stream:
       result = Streams(bytes, size_t(count), sink, feed);
       break;
   }
-  return feed.Life->Destroyed ? TResult::Destroyed : result;
+  return feed.Life->Destroyed ? Result::Destroyed : result;
 }
 
-void TValueDecoder::Scalar(size_t width, const uint8_t* bytes, size_t count, TSink& sink) {
+void ValueDecoder::Scalar(size_t width, const uint8_t* bytes, size_t count, Sink& sink) {
   size_t take = std::min(width - scalarBytes_, count);
   std::memcpy(scalar_ + scalarBytes_, bytes, take);
   scalarBytes_ = uint8_t(scalarBytes_ + take);
   if (scalarBytes_ < width) return;
   scalarBytes_ = 0;
   uint64_t raw = FromLittleEndian(scalar_, width);
-  TData value;
+  Value value;
   if (width == 4) {
     value = MakeInteger(int32_t(uint32_t(raw)));
   } else {
@@ -110,11 +110,11 @@ void TValueDecoder::Scalar(size_t width, const uint8_t* bytes, size_t count, TSi
     std::memcpy(&x, &raw, sizeof x);
     value = MakeReal(x);
   }
-  sink.Value(value);
+  sink.Deliver(value);
 }
 
-TValueDecoder::TResult TValueDecoder::Streams(const uint8_t* bytes, size_t count, TSink& sink,
-                                              const TFeed& feed) {
+ValueDecoder::Result ValueDecoder::Streams(const uint8_t* bytes, size_t count, Sink& sink,
+                                              const FeedScope& feed) {
   while (count > 0) {
     if (!pendingStream_) {
       size_t take = std::min<size_t>(4u - lengthBytes_, count);
@@ -126,9 +126,9 @@ TValueDecoder::TResult TValueDecoder::Streams(const uint8_t* bytes, size_t count
       pendingLength_ = uint32_t(FromLittleEndian(prefix_, 4));
       if (pendingLength_ > LongestValue) {
         Reset();
-        return TResult::Rejected;
+        return Result::Rejected;
       }
-      pendingStream_ = std::make_unique<TStream>();
+      pendingStream_ = std::make_unique<Stream>();
     }
     size_t take = std::min<size_t>(pendingLength_ - pendingStream_->Size(), count);
     if (take > 0) pendingStream_->Append(bytes, take);
@@ -136,15 +136,15 @@ TValueDecoder::TResult TValueDecoder::Streams(const uint8_t* bytes, size_t count
     count -= take;
     sink.Progress(int32_t(pendingStream_->Position));
     // A sink running a nested loop may have fed this decoder meanwhile: look at the state afresh.
-    if (feed.Ended()) return TResult::Done;
+    if (feed.Ended()) return Result::Done;
     if (pendingStream_ && pendingStream_->Size() == pendingLength_) {
-      std::unique_ptr<TStream> value = std::move(pendingStream_);
+      std::unique_ptr<Stream> value = std::move(pendingStream_);
       lengthBytes_ = 0;
       value->Position = 0;
-      TData data = MakeStream(value.get());
-      sink.Value(data);
-      if (feed.Ended()) return TResult::Done;
+      Value data = MakeStream(value.get());
+      sink.Deliver(data);
+      if (feed.Ended()) return Result::Done;
     }
   }
-  return TResult::Done;
+  return Result::Done;
 }

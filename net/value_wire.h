@@ -9,71 +9,71 @@
 #include "elements/stream.h"
 
 // How values are framed on the wire (the `DataType` setting of both TCP elements).
-enum class TDataType : uint8_t { Integer = 0, String = 1, Real = 2, Stream = 3 };
+enum class DataType : uint8_t { Integer = 0, String = 1, Real = 2, Stream = 3 };
 
 // One value to send, taken from the linked data point or the event as a Send takes it.
-class TOutgoingValue {
+class OutgoingValue {
  public:
-  TOutgoingValue(TData& event, const TLink& point, TDataType type);
+  OutgoingValue(Value& event, const Link& point, DataType type);
   // Hands the value's bytes to `write` part by part: a stream as its 4-byte length and then its
   // content, taken from its start (the stream is left rewound). Nothing for an empty text, a missing
   // stream or a stream too long for the length prefix.
   void WriteTo(const std::function<void(const uint8_t* bytes, int32_t count)>& write) const;
 
  private:
-  TDataType type_;
+  DataType type_;
   std::string bytes_;        // Integer, String, Real
-  TStream* stream_ = nullptr;  // Stream: the caller's, not owned
+  Stream* stream_ = nullptr;  // Stream: the caller's, not owned
 };
 
 // Turns the chunks of one connection back into values. Integer and Real values are completed across
 // chunks when a chunk is too short, and the rest of the chunk that completes one is not delivered;
 // String delivers each chunk; Stream reassembles length-prefixed values across any split.
-class TValueDecoder {
+class ValueDecoder {
  public:
-  class TSink {
+  class Sink {
    public:
-    virtual void Value(TData& value) = 0;
+    virtual void Deliver(Value& value) = 0;
     virtual void Progress(int32_t gathered) = 0;  // Stream: bytes of the current value so far
 
    protected:
-    ~TSink() = default;
+    ~Sink() = default;
   };
-  enum class TResult {
+  enum class Result {
     Done,       // the chunk is used up, or a Reset ended it
     Rejected,   // a Stream length of 2^31 or more: nothing was delivered or allocated for it
     Destroyed,  // the sink destroyed this decoder; touch nothing of it
   };
 
-  TValueDecoder() = default;
-  ~TValueDecoder();
-  TValueDecoder(const TValueDecoder&) = delete;
-  TValueDecoder& operator=(const TValueDecoder&) = delete;
+  ValueDecoder() = default;
+  ~ValueDecoder();
+  ValueDecoder(const ValueDecoder&) = delete;
+  ValueDecoder& operator=(const ValueDecoder&) = delete;
 
-  TResult Feed(TDataType type, const uint8_t* bytes, int32_t count, TSink& sink);
+  Result Feed(DataType type, const uint8_t* bytes, int32_t count, Sink& sink);
   // Drops a partly received value; a Feed in progress delivers nothing more.
   void Reset();
 
  private:
   // Outlives the decoder, so that a Feed learns whether its sink destroyed or reset it.
-  struct TLife {
+  struct Lifetime {
     bool Destroyed = false;
     unsigned Resets = 0;
   };
-  struct TFeed {
-    std::shared_ptr<const TLife> Life;
+  struct FeedScope {
+    std::shared_ptr<const Lifetime> Life;
     unsigned Resets;
     bool Ended() const { return Life->Destroyed || Life->Resets != Resets; }
   };
-  void Scalar(size_t width, const uint8_t* bytes, size_t count, TSink& sink);
-  TResult Streams(const uint8_t* bytes, size_t count, TSink& sink, const TFeed& feed);
+  void Scalar(size_t width, const uint8_t* bytes, size_t count, Sink& sink);
+  Result Streams(const uint8_t* bytes, size_t count, Sink& sink, const FeedScope& feed);
 
-  TDataType type_ = TDataType::Integer;
+  DataType type_ = DataType::Integer;
   uint8_t scalar_[8] = {};
   uint8_t scalarBytes_ = 0;  // of a short Integer or Real chunk, waiting for the rest
   uint8_t prefix_[4] = {};
   uint8_t lengthBytes_ = 0;  // of the Stream length prefix so far
   uint32_t pendingLength_ = 0;
-  std::unique_ptr<TStream> pendingStream_;
-  std::shared_ptr<TLife> life_ = std::make_shared<TLife>();
+  std::unique_ptr<Stream> pendingStream_;
+  std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
 };

@@ -25,7 +25,7 @@ using Dispatch = void (*)(Handle handle, int event);
 bool Start();
 void Stop();
 
-// The hidden notification window ("TSocket") and where its notifications go. AsyncSelect needs it.
+// The hidden notification window ("Socket") and where its notifications go. AsyncSelect needs it.
 void CreateNotifier(Dispatch dispatch);
 void DestroyNotifier();
 

@@ -69,7 +69,7 @@ class Hook {
     int MinWidth = 0, MinHeight = 0;
     int MaxLeft = 0, MaxTop = 0;
   };
-  virtual void SizeLimits(Control* /*window*/, Limits& /*limits*/) {}
+  virtual void LimitSize(Control* /*window*/, Limits& /*limits*/) {}
 
  protected:
   ~Hook() = default;

@@ -48,7 +48,7 @@ void LayOutWhileHidden(ui::Control* c) {
 void ApplySizeLimits(ui::Control* window) {
   ui::Hook::Limits limits;
   const std::vector<ui::Hook*> hooks = window->hooks;
-  for (ui::Hook* hook : hooks) hook->SizeLimits(window, limits);
+  for (ui::Hook* hook : hooks) hook->LimitSize(window, limits);
   // The toolkit grows a window that is now below its minimum.
   window->widget->setMinimumSize(std::max(0, limits.MinWidth), std::max(0, limits.MinHeight));
   NotifyResized(window);

@@ -91,7 +91,7 @@ class Watch {
   Notifier* writer_;
 };
 
-QObject* notifier = nullptr;  // "TSocket": parent of every socket notifier
+QObject* notifier = nullptr;  // "Socket": parent of every socket notifier
 sockets::Dispatch dispatch = nullptr;
 std::unordered_map<Handle, std::unique_ptr<Watch>> watches;
 
@@ -159,7 +159,7 @@ sockaddr_in AddressOf(uint16_t port, uint32_t addressBE) {
 
 void sockets::CreateNotifier(Dispatch d) {
   notifier = new QObject(QCoreApplication::instance());
-  notifier->setObjectName(QStringLiteral("TSocket"));
+  notifier->setObjectName(QStringLiteral("Socket"));
   dispatch = d;
 }
 

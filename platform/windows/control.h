@@ -97,8 +97,6 @@ void RegisterWindowClasses();
 extern const wchar_t* const MainWindowClass;
 extern const wchar_t* const PanelClass;
 extern const wchar_t* const GroupBoxClass;
-const wchar_t* RichEditClass();  // the rich-edit class that could be loaded
-void PrepareRichEdit(ui::Control* rich);  // object callback, no length limit, colours
 
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
 

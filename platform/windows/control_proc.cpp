@@ -81,7 +81,7 @@ void QuerySizeLimits(ui::Control* control, MINMAXINFO* info) {
   limits.MaxLeft = info->ptMaxPosition.x;
   limits.MaxTop = info->ptMaxPosition.y;
   std::vector<ui::Hook*> hooks = control->Hooks;
-  for (ui::Hook* hook : hooks) hook->SizeLimits(control, limits);
+  for (ui::Hook* hook : hooks) hook->LimitSize(control, limits);
   info->ptMinTrackSize = {limits.MinWidth, limits.MinHeight};
   info->ptMaxPosition = {limits.MaxLeft, limits.MaxTop};
 }

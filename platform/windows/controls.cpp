@@ -6,6 +6,7 @@
 
 #include "platform/ui.h"
 #include "platform/windows/control.h"
+#include "platform/windows/rich_edit_class.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ NativeKind NativeKindOf(ui::Kind kind) {
   return {win::PanelClass, container, 0};
 }
 
-void Release(ui::Control* control) {
+void FreeIfUnused(ui::Control* control) {
   if (control->Destroyed && control->Busy == 0) delete control;
 }
 
@@ -51,7 +52,7 @@ win::Hold::Hold(ui::Control* control) : control_(control) { ++control_->Busy; }
 
 win::Hold::~Hold() {
   --control_->Busy;
-  Release(control_);
+  FreeIfUnused(control_);
 }
 
 std::wstring win::WindowText(HWND window) {
@@ -166,7 +167,7 @@ ui::Control* ui::Create(Kind kind, Control* parent, Events* events) {
   win::AttachWindow(control, window);
   if (parent) parent->Children.push_back(control);
   if (kind == Kind::MainWindow) win::MainWindowCreated(control);
-  if (kind == Kind::RichEdit) win::PrepareRichEdit(control);
+  if (kind == Kind::RichEdit) win::PrepareRichEdit(control->Window, control->Background);
   return control;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
 #include "platform/windows/rich_edit.h"
-#include "platform/windows/rich_edit_callback.h"
+#include "platform/windows/rich_edit_class.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void Renew(ui::Control* rich) {
     SetWindowTextW(old, L"");
     return;
   }
-  win::PrepareRichEdit(rich);
+  win::PrepareRichEdit(rich->Window, rich->Background);
   SendMessageW(fresh, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&defaults));
   SendMessageW(fresh, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaults));
 }
@@ -109,23 +109,6 @@ void KeepNewestBeyondCap(ui::Control* rich) {
 void win::SelectRange(HWND rich, LONG from, LONG to) {
   CHARRANGE range{from, to};
   SendMessageW(rich, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-}
-
-const wchar_t* win::RichEditClass() {
-  static const wchar_t* name = [] {
-    if (LoadLibraryW(L"Msftedit.dll")) return L"RICHEDIT50W";
-    LoadLibraryW(L"riched20.dll");
-    return L"RichEdit20W";
-  }();
-  return name;
-}
-
-void win::PrepareRichEdit(ui::Control* rich) {
-  IRichEditOleCallback* callback = NewRichEditCallback();
-  SendMessageW(rich->Window, EM_SETOLECALLBACK, 0, reinterpret_cast<LPARAM>(callback));
-  callback->Release();
-  SendMessageW(rich->Window, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-  SendMessageW(rich->Window, EM_SETBKGNDCOLOR, 0, LPARAM(rich->Background));
 }
 
 void ui::RichAppend(Control* rich, const std::string& cp1251, uint32_t color, unsigned style) {

@@ -57,9 +57,9 @@ void sockets::CreateNotifier(Dispatch d) {
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = NotifyProc;
   windowClass.hInstance = instance;
-  windowClass.lpszClassName = "TSocket";
+  windowClass.lpszClassName = "Socket";
   RegisterClassA(&windowClass);  // fails harmlessly when an earlier start left it registered
-  window = CreateWindowExA(WS_EX_TOOLWINDOW, "TSocket", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+  window = CreateWindowExA(WS_EX_TOOLWINDOW, "Socket", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            instance, nullptr);
   dispatch = d;
 }

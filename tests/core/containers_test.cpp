@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "elements/multi.h"
+#include "elements/container.h"
 #include "tests/support/recorder.h"
 
 namespace {
@@ -18,16 +18,16 @@ struct Tracked {
 
 // A child scheme: input 0 goes to a recorder, input 1 raises output 0, data output 0 reads data
 // input 0, data output 1 is left unlinked; an event fired while it is built must reach nobody.
-class TestChild : public TClassMultiBase {
+class TestChild : public ChildScheme {
  public:
-  TestChild(THIMultiElement* container, TScheme*) {
+  TestChild(Container* container, Scheme*) {
     Make<Tracked>("first");
-    Ports = Make<THIEditMulti>(container, this, 3, 2);
+    Ports = Make<PortBlock>(container, this, 3, 2);
     inner = Make<Recorder>();
     Make<Tracked>("last");
-    Ports->Inputs[0] = inner->Link();
-    Ports->Inputs[1] = LinkTo<&THIEditMulti::RaiseOutput>(Ports, 0);
-    Ports->DataOutputs[0] = LinkTo<&THIEditMulti::ReadDataInput>(Ports, 0);
+    Ports->Inputs[0] = inner->Input();
+    Ports->Inputs[1] = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);
+    Ports->DataOutputs[0] = LinkTo<&PortBlock::ReadDataInput>(Ports, 0);
     firingDuringBuild = FiringEnabled();
     FireString(Ports->Inputs[0], "during build");
   }
@@ -35,7 +35,7 @@ class TestChild : public TClassMultiBase {
   bool firingDuringBuild = true;
 };
 
-TClassMultiBase* MakeTestChild(THIMultiElement* container, THIControl*, TScheme* parent) {
+ChildScheme* MakeTestChild(Container* container, Control*, Scheme* parent) {
   return new TestChild(container, parent);
 }
 
@@ -43,32 +43,32 @@ TEST(Container, PortsCrossInBothDirections) {
   FiringOn on;
   Recorder outside;
   ValueSource parentValue;
-  parentValue.Value = MakeInteger(42);
-  THIMultiElement container(nullptr, nullptr, 1, 1);
-  container.Outputs[0] = outside.Link();
-  container.DataInputs[0] = parentValue.Link();
+  parentValue.Answer = MakeInteger(42);
+  Container container(nullptr, nullptr, 1, 1);
+  container.Outputs[0] = outside.Input();
+  container.DataInputs[0] = parentValue.Point();
   container.SetFactory(MakeTestChild);
-  auto* child = static_cast<TestChild*>(container.Scheme());
+  auto* child = static_cast<TestChild*>(container.Built());
 
   EXPECT_FALSE(child->firingDuringBuild);
   EXPECT_TRUE(FiringEnabled()) << "firing is restored after the build";
   EXPECT_TRUE(child->inner->Events.empty()) << "an event during the build reaches nobody";
 
-  TData value = MakeString("in");
+  Value value = MakeString("in");
   container.PortEvent(value, 0);
   ASSERT_EQ(child->inner->Texts(), std::vector<std::string>{"in"});
 
-  TData up = MakeString("up");
+  Value up = MakeString("up");
   container.PortEvent(up, 1);
   EXPECT_EQ(outside.Texts(), std::vector<std::string>{"up"});
 
-  TData answer;
+  Value answer;
   container.PortData(answer, 0);
   EXPECT_EQ(AsInteger(answer), 42);
   container.PortData(answer, 1);
   EXPECT_EQ(answer.KindOf(), dtNoLink) << "an unlinked inner point answers the no-link reply";
 
-  TData nothing = MakeString("x");
+  Value nothing = MakeString("x");
   container.PortEvent(nothing, 2);  // inner link unlinked: nothing happens
   container.PortEvent(nothing, 9);  // no such port: nothing happens
   EXPECT_EQ(child->inner->Events.size(), 1u);
@@ -76,29 +76,29 @@ TEST(Container, PortsCrossInBothDirections) {
 
 TEST(Container, UnlinkedDataInputAnswersNoLinkReply) {
   FiringOn on;
-  THIMultiElement container(nullptr, nullptr, 0, 1);
+  Container container(nullptr, nullptr, 0, 1);
   container.SetFactory(MakeTestChild);
-  TData answer;
+  Value answer;
   container.PortData(answer, 0);
   EXPECT_EQ(answer.KindOf(), dtNoLink);
 }
 
 TEST(Container, BuildsOnFirstUseWhenModeIsNotZero) {
   FiringOn on;
-  THIMultiElement container(nullptr, nullptr, 1, 1);
+  Container container(nullptr, nullptr, 1, 1);
   container.Mode = 1;
   container.SetFactory(MakeTestChild);
-  EXPECT_EQ(container.Scheme(), nullptr);
-  TData value = MakeString("first use");
+  EXPECT_EQ(container.Built(), nullptr);
+  Value value = MakeString("first use");
   container.PortEvent(value, 0);
-  ASSERT_NE(container.Scheme(), nullptr);
-  EXPECT_EQ(static_cast<TestChild*>(container.Scheme())->inner->Texts(), std::vector<std::string>{"first use"});
+  ASSERT_NE(container.Built(), nullptr);
+  EXPECT_EQ(static_cast<TestChild*>(container.Built())->inner->Texts(), std::vector<std::string>{"first use"});
 }
 
 TEST(Scheme, DestroysElementsInReverseOrderOfCreation) {
   destroyed.clear();
   {
-    THIMultiElement container(nullptr, nullptr, 1, 1);
+    Container container(nullptr, nullptr, 1, 1);
     container.SetFactory(MakeTestChild);
   }
   EXPECT_EQ(destroyed, (std::vector<std::string>{"last", "first"}));

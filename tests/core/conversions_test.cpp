@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "elements/data.h"
+#include "elements/value.h"
 
 namespace {
 
 struct IntegerCase {
-  TData value;
+  Value value;
   int32_t expected;
 };
 

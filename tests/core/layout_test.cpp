@@ -5,7 +5,7 @@
 
 namespace {
 
-std::vector<int> Sizes(const std::vector<TBoxPlace>& places) {
+std::vector<int> Sizes(const std::vector<BoxPlace>& places) {
   std::vector<int> sizes;
   for (const auto& p : places) sizes.push_back(p.Size);
   return sizes;
@@ -42,7 +42,7 @@ TEST(BoxLayout, HorizontalStripLeavesTheRestAfter79Pixels) {
 }
 
 TEST(Align, TopAndBottomFirstThenSidesThenFill) {
-  std::vector<TAlignItem> items = {
+  std::vector<AlignItem> items = {
       {alClient, {0, 0, 10, 10}}, {alLeft, {0, 0, 165, 10}}, {alBottom, {0, 0, 10, 35}}, {alTop, {0, 0, 10, 20}},
       {alRight, {0, 0, 30, 10}},
   };

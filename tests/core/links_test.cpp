@@ -10,14 +10,14 @@ namespace {
 TEST(StartGate, EventBeforeStartReachesNobodyAndReadsLeaveTheAnswer) {
   SetFiringEnabled(false);
   Recorder r;
-  TLink link = r.Link();
+  Link link = r.Input();
   FireString(link, "early");
   EXPECT_TRUE(r.Events.empty());
 
   ValueSource source;
-  source.Value = MakeInteger(5);
-  TData answer = MakeString("kept");
-  Query(source.Link(), answer);
+  source.Answer = MakeInteger(5);
+  Value answer = MakeString("kept");
+  Query(source.Point(), answer);
   EXPECT_EQ(source.Reads, 0);
   EXPECT_EQ(AsText(answer), "kept");
 
@@ -29,33 +29,33 @@ TEST(StartGate, EventBeforeStartReachesNobodyAndReadsLeaveTheAnswer) {
   RunStartStep();
   EXPECT_EQ(started, 1);
   ASSERT_EQ(r.Events.size(), 1u);
-  EXPECT_EQ(AsText(r.Events[0].Value), "at start");
+  EXPECT_EQ(AsText(r.Events[0].First), "at start");
   SetFiringEnabled(false);
 }
 
 TEST(Query, UnlinkedAnswersNull) {
   FiringOn on;
-  TData answer = MakeInteger(3);
-  Query(TLink{}, answer);
+  Value answer = MakeInteger(3);
+  Query(Link{}, answer);
   EXPECT_TRUE(answer.IsNull());
 }
 
 // A receiver that hands the value on through the firing loop instead of a nested call.
 struct Forwarder {
-  TLink Out;
-  void doEvent(TData& value, uint16_t) { ForwardTo(value, MakeString("forwarded:" + AsText(value)), Out); }
+  Link Out;
+  void Take(Value& value, uint16_t) { ForwardTo(value, MakeString("forwarded:" + AsText(value)), Out); }
 };
 
 TEST(Fire, ForwardMarkContinuesAlongTheForwardLink) {
   FiringOn on;
   Recorder r;
   Forwarder first, second;
-  first.Out = LinkTo<&Forwarder::doEvent>(&second);
-  second.Out = r.Link(7);
-  TData value = MakeString("x");
-  Fire(LinkTo<&Forwarder::doEvent>(&first), value);
+  first.Out = LinkTo<&Forwarder::Take>(&second);
+  second.Out = r.Input(7);
+  Value value = MakeString("x");
+  Fire(LinkTo<&Forwarder::Take>(&first), value);
   ASSERT_EQ(r.Events.size(), 1u);
-  EXPECT_EQ(AsText(r.Events[0].Value), "forwarded:forwarded:x");
+  EXPECT_EQ(AsText(r.Events[0].First), "forwarded:forwarded:x");
   EXPECT_EQ(r.Events[0].Index, 7);
   EXPECT_EQ(value.Kind & ForwardMark, 0);
 }
@@ -63,9 +63,9 @@ TEST(Fire, ForwardMarkContinuesAlongTheForwardLink) {
 struct TakeCase {
   const char* name;
   bool linked;
-  TData pointAnswer;
+  Value pointAnswer;
   std::string setting;
-  TData event;
+  Value event;
   std::string expected;
   bool consumed;
 };
@@ -82,9 +82,9 @@ TEST(TakeText, ReadsPointThenSettingThenEvent) {
   };
   for (const auto& c : cases) {
     ValueSource source;
-    source.Value = c.pointAnswer;
-    TData event = c.event;
-    std::string got = TakeText(event, c.linked ? source.Link() : TLink{}, c.setting);
+    source.Answer = c.pointAnswer;
+    Value event = c.event;
+    std::string got = TakeText(event, c.linked ? source.Point() : Link{}, c.setting);
     EXPECT_EQ(got, c.expected) << c.name;
     EXPECT_EQ(event.IsNull() && !c.event.IsNull(), c.consumed) << c.name;
   }
@@ -92,11 +92,11 @@ TEST(TakeText, ReadsPointThenSettingThenEvent) {
 
 TEST(TakeParameters, TextThenIntegerFromAChain) {
   FiringOn on;
-  TData event = MakeString("hi");
-  TData* anchor = AppendChain(event, MakeString("127.0.0.1"));
-  TData copy = event;
-  EXPECT_EQ(TakeText(copy, TLink{}, ""), "hi");
-  EXPECT_EQ(TakeInteger(copy, TLink{}, 0), 127);
+  Value event = MakeString("hi");
+  Value* anchor = AppendChain(event, MakeString("127.0.0.1"));
+  Value copy = event;
+  EXPECT_EQ(TakeText(copy, Link{}, ""), "hi");
+  EXPECT_EQ(TakeInteger(copy, Link{}, 0), 127);
   EXPECT_TRUE(copy.IsNull());
   FreeChainTail(*anchor);
   EXPECT_EQ(event.Next, nullptr);
@@ -105,34 +105,34 @@ TEST(TakeParameters, TextThenIntegerFromAChain) {
 TEST(TakeParameters, LinkedPointLeavesTheEventForTheNextParameter) {
   FiringOn on;
   ValueSource port;
-  port.Value = MakeString("8080x");
-  TData event = MakeString("10.0.0.1");
-  EXPECT_EQ(TakeInteger(event, port.Link(), 0), 8080);
-  EXPECT_EQ(TakeText(event, TLink{}, ""), "10.0.0.1");
+  port.Answer = MakeString("8080x");
+  Value event = MakeString("10.0.0.1");
+  EXPECT_EQ(TakeInteger(event, port.Point(), 0), 8080);
+  EXPECT_EQ(TakeText(event, Link{}, ""), "10.0.0.1");
 }
 
 TEST(TakeParameters, StreamIsNotConverted) {
   FiringOn on;
-  TStream stream;
-  TData event = MakeString("not a stream");
-  EXPECT_EQ(TakeStream(event, TLink{}, nullptr), nullptr);
+  Stream stream;
+  Value event = MakeString("not a stream");
+  EXPECT_EQ(TakeStream(event, Link{}, nullptr), nullptr);
   EXPECT_EQ(AsText(event), "not a stream");
-  TData streamEvent = MakeStream(&stream);
-  EXPECT_EQ(TakeStream(streamEvent, TLink{}, nullptr), &stream);
+  Value streamEvent = MakeStream(&stream);
+  EXPECT_EQ(TakeStream(streamEvent, Link{}, nullptr), &stream);
   EXPECT_TRUE(streamEvent.IsNull());
 }
 
 TEST(TakeParameters, ValueTakesTheChainFirstCutsIt) {
   FiringOn on;
-  TData event = MakeString("a");
-  TData* anchor = AppendChain(event, MakeString("b"));
-  TData copy = event;
-  TData first = TakeFirst(copy, TLink{}, TData{});
+  Value event = MakeString("a");
+  Value* anchor = AppendChain(event, MakeString("b"));
+  Value copy = event;
+  Value first = TakeFirst(copy, Link{}, Value{});
   EXPECT_EQ(AsText(first), "a");
   EXPECT_EQ(first.Next, nullptr);
   EXPECT_EQ(AsText(copy), "b");
-  TData copy2 = event;
-  TData whole = TakeValue(copy2, TLink{}, TData{});
+  Value copy2 = event;
+  Value whole = TakeValue(copy2, Link{}, Value{});
   ASSERT_NE(whole.Next, nullptr);
   EXPECT_EQ(AsText(*whole.Next), "b");
   EXPECT_TRUE(copy2.IsNull());
@@ -140,16 +140,16 @@ TEST(TakeParameters, ValueTakesTheChainFirstCutsIt) {
 }
 
 TEST(Chains, AppendCopiesUpToTheFirstNullAndIntoANullHead) {
-  TData tail = MakeString("x");
-  TData tail2 = MakeInteger(2);
-  TData stop;
-  TData after = MakeString("never");
+  Value tail = MakeString("x");
+  Value tail2 = MakeInteger(2);
+  Value stop;
+  Value after = MakeString("never");
   tail.Next = &tail2;
   tail2.Next = &stop;
   stop.Next = &after;
 
-  TData head;  // null: takes the first value itself
-  TData* anchor = AppendChain(head, tail);
+  Value head;  // null: takes the first value itself
+  Value* anchor = AppendChain(head, tail);
   EXPECT_EQ(anchor, &head);
   EXPECT_EQ(AsText(head), "x");
   ASSERT_NE(head.Next, nullptr);
@@ -157,9 +157,9 @@ TEST(Chains, AppendCopiesUpToTheFirstNullAndIntoANullHead) {
   EXPECT_EQ(head.Next->Next, nullptr);
   FreeChainTail(head);
 
-  TData list = MakeString("a");
-  TData* first = AppendChain(list, MakeString("b"));
-  TData* second = AppendChain(list, MakeString("c"));
+  Value list = MakeString("a");
+  Value* first = AppendChain(list, MakeString("b"));
+  Value* second = AppendChain(list, MakeString("c"));
   EXPECT_EQ(first, &list);
   EXPECT_EQ(second, list.Next);
   EXPECT_EQ(AsText(*list.Next->Next), "c");
@@ -168,9 +168,9 @@ TEST(Chains, AppendCopiesUpToTheFirstNullAndIntoANullHead) {
 
 TEST(Arrays, EnumerateWalksUntilGetItemFailsAndDefaultsDoNothing) {
   FiringOn on;
-  TValueArray array;
+  ValueArray array;
   std::vector<std::string> items = {"a", "b", "c"};
-  array.GetItem = [&](const TData& index, TData& value) {
+  array.GetItem = [&](const Value& index, Value& value) {
     int32_t i = AsIndex(index);
     if (i < 0 || size_t(i) >= items.size()) return value = MakeNull(), false;
     value = MakeString(items[size_t(i)]);
@@ -181,13 +181,13 @@ TEST(Arrays, EnumerateWalksUntilGetItemFailsAndDefaultsDoNothing) {
   array.AddItem(MakeString("d"));
 
   ValueSource source;
-  source.Value = MakeArray(&array);
+  source.Answer = MakeArray(&array);
   std::vector<std::string> seen;
-  EXPECT_TRUE(EnumerateArray(source.Link(), [&](TData& item) { seen.push_back(AsText(item)); }));
+  EXPECT_TRUE(EnumerateArray(source.Point(), [&](Value& item) { seen.push_back(AsText(item)); }));
   EXPECT_EQ(seen, items);
 
-  source.Value = MakeString("no array");
-  EXPECT_FALSE(EnumerateArray(source.Link(), [&](TData&) { ADD_FAILURE(); }));
+  source.Answer = MakeString("no array");
+  EXPECT_FALSE(EnumerateArray(source.Point(), [&](Value&) { ADD_FAILURE(); }));
 }
 
 }  // namespace

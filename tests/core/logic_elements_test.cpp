@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "elements/hiArrayEnum.h"
-#include "elements/hiDoData.h"
-#include "elements/hiEventFromData.h"
-#include "elements/hiFormatStr.h"
-#include "elements/hiHub.h"
-#include "elements/hiIf_else.h"
-#include "elements/hiIndexToChanel.h"
-#include "elements/hiKeyMask.h"
-#include "elements/hiMath.h"
-#include "elements/hiMemory.h"
+#include "elements/for_each.h"
+#include "elements/substitute.h"
+#include "elements/read_notifier.h"
+#include "elements/format.h"
+#include "elements/sequence.h"
+#include "elements/compare.h"
+#include "elements/demux.h"
+#include "elements/key_filter.h"
+#include "elements/arithmetic.h"
+#include "elements/store.h"
 #include "elements/take.h"
 #include "elements/value_array.h"
 #include "platform/ui.h"
@@ -20,21 +20,21 @@ namespace {
 // A receiver that takes its parameter by consuming the event, as real elements do.
 struct Consumer {
   std::vector<std::string> taken;
-  void doEvent(TData& value, uint16_t) { taken.push_back(TakeText(value, TLink{}, "")); }
+  void Take(Value& value, uint16_t) { taken.push_back(TakeText(value, Link{}, "")); }
 };
 
-TEST(Hub, RaisesOutputsInOrderEachWithItsOwnCopy) {
+TEST(Sequence, RaisesOutputsInOrderEachWithItsOwnCopy) {
   FiringOn on;
-  THIHub hub(3);
+  Sequence hub(3);
   Consumer consumer;
   Recorder r0, r2;
-  hub.Outputs[0] = r0.Link();
-  hub.Outputs[1] = LinkTo<&Consumer::doEvent>(&consumer);
-  hub.Outputs[2] = r2.Link();
-  TData value = MakeString("v");
-  TData* anchor = AppendChain(value, MakeString("tail"));
-  TData fired = value;
-  Fire(LinkTo<&THIHub::doEvent>(&hub, 1), fired);
+  hub.Outputs[0] = r0.Input();
+  hub.Outputs[1] = LinkTo<&Consumer::Take>(&consumer);
+  hub.Outputs[2] = r2.Input();
+  Value value = MakeString("v");
+  Value* anchor = AppendChain(value, MakeString("tail"));
+  Value fired = value;
+  Fire(LinkTo<&Sequence::Run>(&hub, 1), fired);
   EXPECT_EQ(r0.Events.at(0).Chain, (std::vector<std::string>{"v", "tail"}));
   EXPECT_EQ(consumer.taken, std::vector<std::string>{"v"});
   EXPECT_EQ(r2.Events.at(0).Chain, (std::vector<std::string>{"v", "tail"})) << "consuming a copy leaves the next";
@@ -43,122 +43,122 @@ TEST(Hub, RaisesOutputsInOrderEachWithItsOwnCopy) {
 
 // Output 0 fires the same hub again while it is still running.
 struct ReEnter {
-  THIHub* hub;
+  Sequence* hub;
   std::vector<std::string>* log;
   int left;
-  void doEvent(TData& value, uint16_t) {
+  void Take(Value& value, uint16_t) {
     log->push_back("enter " + AsText(value));
     if (left-- > 0) {
-      TData again = MakeInteger(AsInteger(value) + 1);
-      Fire(LinkTo<&THIHub::doEvent>(hub), again);
+      Value again = MakeInteger(AsInteger(value) + 1);
+      Fire(LinkTo<&Sequence::Run>(hub), again);
     }
   }
 };
 
-TEST(Hub, ToleratesBeingReEnteredFromItsOwnOutputs) {
+TEST(Sequence, ToleratesBeingReEnteredFromItsOwnOutputs) {
   FiringOn on;
-  THIHub hub(2);
+  Sequence hub(2);
   std::vector<std::string> log;
   ReEnter reenter{&hub, &log, 2};
   Recorder last;
-  hub.Outputs[0] = LinkTo<&ReEnter::doEvent>(&reenter);
-  hub.Outputs[1] = last.Link();
-  FireInteger(LinkTo<&THIHub::doEvent>(&hub), 0);
+  hub.Outputs[0] = LinkTo<&ReEnter::Take>(&reenter);
+  hub.Outputs[1] = last.Input();
+  FireInteger(LinkTo<&Sequence::Run>(&hub), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"enter 0", "enter 1", "enter 2"}));
   // The inner runs complete first: output 1 sees 2, then 1, then 0.
   EXPECT_EQ(last.Texts(), (std::vector<std::string>{"2", "1", "0"}));
 }
 
-TEST(DoData, DropsTheIncomingValueForItsOwnOrItsDataPoint) {
+TEST(Substitute, DropsTheIncomingValueForItsOwnOrItsDataPoint) {
   FiringOn on;
-  THIDoData element;
+  Substitute element;
   Recorder r;
   element.Data = MakeInteger(1);
-  element.EventData = r.Link();
-  FireString(LinkTo<&THIDoData::doData>(&element), "dropped");
+  element.OnResult = r.Input();
+  FireString(LinkTo<&Substitute::Run>(&element), "dropped");
   ValueSource source;
-  source.Value = MakeString("read");
-  element.DataPoint = source.Link();
-  FireString(LinkTo<&THIDoData::doData>(&element), "dropped");
-  source.Value = MakeNoLink();
-  FireString(LinkTo<&THIDoData::doData>(&element), "dropped");
+  source.Answer = MakeString("read");
+  element.DataPoint = source.Point();
+  FireString(LinkTo<&Substitute::Run>(&element), "dropped");
+  source.Answer = MakeNoLink();
+  FireString(LinkTo<&Substitute::Run>(&element), "dropped");
   EXPECT_EQ(r.Texts(), (std::vector<std::string>{"1", "read", "1"}));
 }
 
-TEST(IfElse, AllSixComparisonsOnIntegers) {
+TEST(Compare, AllSixComparisonsOnIntegers) {
   struct Case {
     uint8_t type;
     int a, b;
     bool expected;
   } cases[] = {
-      {THIIf_else::Equal, 1, 1, true},          {THIIf_else::Equal, 2, 1, false},
-      {THIIf_else::Less, 1, 2, true},           {THIIf_else::Less, 2, 2, false},
-      {THIIf_else::Greater, 3, 0, true},        {THIIf_else::Greater, 0, 0, false},
-      {THIIf_else::LessOrEqual, 2, 2, true},    {THIIf_else::LessOrEqual, 3, 2, false},
-      {THIIf_else::GreaterOrEqual, 2, 2, true}, {THIIf_else::GreaterOrEqual, 1, 2, false},
-      {THIIf_else::NotEqual, 1, 2, true},       {THIIf_else::NotEqual, 2, 2, false},
+      {Compare::Equal, 1, 1, true},          {Compare::Equal, 2, 1, false},
+      {Compare::Less, 1, 2, true},           {Compare::Less, 2, 2, false},
+      {Compare::Greater, 3, 0, true},        {Compare::Greater, 0, 0, false},
+      {Compare::LessOrEqual, 2, 2, true},    {Compare::LessOrEqual, 3, 2, false},
+      {Compare::GreaterOrEqual, 2, 2, true}, {Compare::GreaterOrEqual, 1, 2, false},
+      {Compare::NotEqual, 1, 2, true},       {Compare::NotEqual, 2, 2, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CompareValues(MakeInteger(c.a), MakeInteger(c.b), c.type), c.expected)
         << int(c.type) << " " << c.a << " " << c.b;
 }
 
-TEST(IfElse, ComparisonFollowsTheKindOfTheFirstOperand) {
-  EXPECT_TRUE(CompareValues(MakeInteger(10), MakeString("9"), THIIf_else::Greater));   // numeric
-  EXPECT_TRUE(CompareValues(MakeString("10"), MakeInteger(9), THIIf_else::Less));      // text order
-  EXPECT_TRUE(CompareValues(MakeInteger(8080), MakeString("8080x"), THIIf_else::Equal));
-  EXPECT_TRUE(CompareValues(MakeReal(2.5), MakeInteger(2), THIIf_else::Greater));      // no rounding
+TEST(Compare, ComparisonFollowsTheKindOfTheFirstOperand) {
+  EXPECT_TRUE(CompareValues(MakeInteger(10), MakeString("9"), Compare::Greater));   // numeric
+  EXPECT_TRUE(CompareValues(MakeString("10"), MakeInteger(9), Compare::Less));      // text order
+  EXPECT_TRUE(CompareValues(MakeInteger(8080), MakeString("8080x"), Compare::Equal));
+  EXPECT_TRUE(CompareValues(MakeReal(2.5), MakeInteger(2), Compare::Greater));      // no rounding
 }
 
-TEST(IfElse, RaisesTheIncomingValueUnchanged) {
+TEST(Compare, RaisesTheIncomingValueUnchanged) {
   FiringOn on;
-  THIIf_else check;  // first operand from the event, second from the setting
+  Compare check;  // first operand from the event, second from the setting
   check.Op2 = MakeInteger(13);
   Recorder yes, no;
-  check.OnTrue = yes.Link();
-  check.OnFalse = no.Link();
-  FireInteger(LinkTo<&THIIf_else::doCompare>(&check), 13);
-  FireInteger(LinkTo<&THIIf_else::doCompare>(&check), 65);
+  check.OnTrue = yes.Input();
+  check.OnFalse = no.Input();
+  FireInteger(LinkTo<&Compare::Test>(&check), 13);
+  FireInteger(LinkTo<&Compare::Test>(&check), 65);
   EXPECT_EQ(yes.Texts(), std::vector<std::string>{"13"});
   EXPECT_EQ(no.Texts(), std::vector<std::string>{"65"});
 
   ValueSource role;  // first operand from a data point: the event passes through untouched
-  role.Value = MakeInteger(1);
-  check.Op1Point = role.Link();
+  role.Answer = MakeInteger(1);
+  check.Op1Point = role.Point();
   check.Op2 = MakeInteger(1);
-  FireString(LinkTo<&THIIf_else::doCompare>(&check), "127.0.0.1");
+  FireString(LinkTo<&Compare::Test>(&check), "127.0.0.1");
   EXPECT_EQ(yes.Texts().back(), "127.0.0.1");
 }
 
-TEST(Math, ExclusiveOrAsConfiguredInvertsTheLinkState) {
+TEST(Arithmetic, ExclusiveOrAsConfiguredInvertsTheLinkState) {
   FiringOn on;
-  THIMath inverter;
-  inverter.OpType = THIMath::Xor;
+  Arithmetic inverter;
+  inverter.OpType = Arithmetic::Xor;
   inverter.Op2 = 1.0;
   Recorder r;
-  inverter.EventResult = r.Link();
-  FireInteger(LinkTo<&THIMath::doOperation>(&inverter), 1);
-  FireInteger(LinkTo<&THIMath::doOperation>(&inverter), 0);
+  inverter.OnResult = r.Input();
+  FireInteger(LinkTo<&Arithmetic::Compute>(&inverter), 1);
+  FireInteger(LinkTo<&Arithmetic::Compute>(&inverter), 0);
   ASSERT_EQ(r.Events.size(), 2u);
-  EXPECT_EQ(r.Events[0].Value.KindOf(), dtInteger);
+  EXPECT_EQ(r.Events[0].First.KindOf(), dtInteger);
   EXPECT_EQ(r.Texts(), (std::vector<std::string>{"0", "1"}));
 }
 
-TEST(Math, OperationsAndFailures) {
+TEST(Arithmetic, OperationsAndFailures) {
   double result = 0;
-  EXPECT_TRUE(Calculate(THIMath::Add, 2, 3, result));
+  EXPECT_TRUE(Calculate(Arithmetic::Add, 2, 3, result));
   EXPECT_EQ(result, 5);
-  EXPECT_TRUE(Calculate(THIMath::Xor, 2.6, 1, result));  // nearest integers: 3 ^ 1
+  EXPECT_TRUE(Calculate(Arithmetic::Xor, 2.6, 1, result));  // nearest integers: 3 ^ 1
   EXPECT_EQ(result, 2);
-  EXPECT_FALSE(Calculate(THIMath::Divide, 1, 0, result));
-  EXPECT_FALSE(Calculate(THIMath::Modulo, 1, 0.2, result));
+  EXPECT_FALSE(Calculate(Arithmetic::Divide, 1, 0, result));
+  EXPECT_FALSE(Calculate(Arithmetic::Modulo, 1, 0.2, result));
   EXPECT_FALSE(Calculate(99, 1, 1, result));
 }
 
-TEST(ArrayEnum, RaisesEveryItemThenTheEndAndNothingWithoutAnArray) {
+TEST(ForEach, RaisesEveryItemThenTheEndAndNothingWithoutAnArray) {
   FiringOn on;
-  TValueArray array;
-  array.GetItem = [](const TData& index, TData& value) {
+  ValueArray array;
+  array.GetItem = [](const Value& index, Value& value) {
     int32_t i = AsIndex(index);
     if (i < 0 || i > 1) return value = MakeNull(), false;
     value = MakeString(i == 0 ? "a" : "b");
@@ -166,100 +166,100 @@ TEST(ArrayEnum, RaisesEveryItemThenTheEndAndNothingWithoutAnArray) {
   };
   array.ItemCount = [] { return 2; };
   ValueSource source;
-  source.Value = MakeArray(&array);
-  THIArrayEnum enumerator;
+  source.Answer = MakeArray(&array);
+  ForEach enumerator;
   Recorder items, end;
-  enumerator.ArrayPoint = source.Link();
-  enumerator.EventItem = items.Link();
-  enumerator.EndEnum = end.Link();
-  FireNull(LinkTo<&THIArrayEnum::doEnum>(&enumerator));
+  enumerator.ArrayPoint = source.Point();
+  enumerator.OnItem = items.Input();
+  enumerator.OnDone = end.Input();
+  FireNull(LinkTo<&ForEach::Run>(&enumerator));
   EXPECT_EQ(items.Texts(), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(end.Events.size(), 1u);
-  source.Value = MakeNull();
-  FireNull(LinkTo<&THIArrayEnum::doEnum>(&enumerator));
+  source.Answer = MakeNull();
+  FireNull(LinkTo<&ForEach::Run>(&enumerator));
   EXPECT_EQ(items.Events.size(), 2u);
   EXPECT_EQ(end.Events.size(), 1u);
 }
 
-TEST(Memory, StoresTheFirstValueAndResetsToTheDefault) {
+TEST(Store, StoresTheFirstValueAndResetsToTheDefault) {
   FiringOn on;
-  THIMemory memory(MakeInteger(1));
+  Store memory(MakeInteger(1));
   Recorder changes;
-  memory.EventData = changes.Link();
-  TData answer;
-  memory.Value(answer, 0);
+  memory.OnChange = changes.Input();
+  Value answer;
+  memory.Get(answer, 0);
   EXPECT_EQ(AsInteger(answer), 1);
-  TData value = MakeInteger(2);
-  TData* anchor = AppendChain(value, MakeString("tail"));
-  TData fired = value;
-  Fire(LinkTo<&THIMemory::doValue>(&memory), fired);
+  Value value = MakeInteger(2);
+  Value* anchor = AppendChain(value, MakeString("tail"));
+  Value fired = value;
+  Fire(LinkTo<&Store::Set>(&memory), fired);
   FreeChainTail(*anchor);  // the stored value must not refer to the freed record
-  memory.Value(answer, 0);
+  memory.Get(answer, 0);
   EXPECT_EQ(AsInteger(answer), 2);
   EXPECT_EQ(answer.Next, nullptr);
-  FireNull(LinkTo<&THIMemory::doClear>(&memory));
-  memory.Value(answer, 0);
+  FireNull(LinkTo<&Store::Reset>(&memory));
+  memory.Get(answer, 0);
   EXPECT_EQ(AsInteger(answer), 1);
   EXPECT_EQ(changes.Texts(), (std::vector<std::string>{"2", "1"}));
 }
 
-TEST(FormatStr, ReplacesPlaceholdersByParametersAsText) {
+TEST(Format, ReplacesPlaceholdersByParametersAsText) {
   FiringOn on;
-  THIFormatStr format(2);
+  Format format(2);
   format.Mask = "Error: %1";
   Recorder r;
-  format.EventFString = r.Link();
-  FireInteger(LinkTo<&THIFormatStr::doString>(&format), 2);
+  format.OnResult = r.Input();
+  FireInteger(LinkTo<&Format::Apply>(&format), 2);
   ValueSource cr;  // a linked first parameter; null reads as the empty text
   format.Mask = "%1\n";
-  format.ParameterPoints[0] = cr.Link();
-  FireNull(LinkTo<&THIFormatStr::doString>(&format));
-  cr.Value = MakeString("\r");
-  FireNull(LinkTo<&THIFormatStr::doString>(&format));
+  format.ParameterPoints[0] = cr.Point();
+  FireNull(LinkTo<&Format::Apply>(&format));
+  cr.Answer = MakeString("\r");
+  FireNull(LinkTo<&Format::Apply>(&format));
   EXPECT_EQ(r.Texts(), (std::vector<std::string>{"Error: 2", "\n", "\r\n"}));
   EXPECT_EQ(FormatMask("%2%1%3%", {"a%2", "b"}), "ba%2%3%");
 }
 
 // Answers a read only after its output has run, so what the output stores is what the read gets.
 struct StoreOnEvent {
-  THIEventFromData* target;
-  void doEvent(TData&, uint16_t) { FireString(LinkTo<&THIEventFromData::doData>(target), "stored by the event"); }
+  ReadNotifier* target;
+  void Take(Value&, uint16_t) { FireString(LinkTo<&ReadNotifier::Set>(target), "stored by the event"); }
 };
 
-TEST(EventFromData, ReadFiresFirstThenAnswersTheNewValue) {
+TEST(ReadNotifier, ReadFiresFirstThenAnswersTheNewValue) {
   FiringOn on;
-  THIEventFromData source;
+  ReadNotifier source;
   StoreOnEvent store{&source};
-  source.EventData = LinkTo<&StoreOnEvent::doEvent>(&store);
-  TData answer;
-  Query(LinkTo<&THIEventFromData::GetData>(&source), answer);
+  source.OnRead = LinkTo<&StoreOnEvent::Take>(&store);
+  Value answer;
+  Query(LinkTo<&ReadNotifier::Get>(&source), answer);
   EXPECT_EQ(AsText(answer), "stored by the event");
 }
 
-TEST(IndexToChanel, RoutesByIndexWithItsOwnValueOrTheIncoming) {
+TEST(Demux, RoutesByIndexWithItsOwnValueOrTheIncoming) {
   FiringOn on;
-  THIIndexToChanel route(2);
+  Demux route(2);
   ValueSource index;
   Recorder out0, out1;
-  route.IndexPoint = index.Link();
-  route.Outputs[0] = out0.Link();
-  route.Outputs[1] = out1.Link();
-  index.Value = MakeInteger(1);
+  route.IndexPoint = index.Point();
+  route.Outputs[0] = out0.Input();
+  route.Outputs[1] = out1.Input();
+  index.Answer = MakeInteger(1);
   route.Data = MakeString("\r");
-  FireString(LinkTo<&THIIndexToChanel::doEvent>(&route), "in");
+  FireString(LinkTo<&Demux::Route>(&route), "in");
   route.Data = MakeNull();
-  index.Value = MakeInteger(0);
-  FireString(LinkTo<&THIIndexToChanel::doEvent>(&route), "in");
-  index.Value = MakeInteger(2);
-  FireString(LinkTo<&THIIndexToChanel::doEvent>(&route), "lost");
-  index.Value = MakeInteger(-1);
-  FireString(LinkTo<&THIIndexToChanel::doEvent>(&route), "lost");
+  index.Answer = MakeInteger(0);
+  FireString(LinkTo<&Demux::Route>(&route), "in");
+  index.Answer = MakeInteger(2);
+  FireString(LinkTo<&Demux::Route>(&route), "lost");
+  index.Answer = MakeInteger(-1);
+  FireString(LinkTo<&Demux::Route>(&route), "lost");
   EXPECT_EQ(out1.Texts(), std::vector<std::string>{"\r"});
   EXPECT_EQ(out0.Texts(), std::vector<std::string>{"in"});
 }
 
-TEST(KeyMask, ModifierStates) {
-  using K = THIKeyMask;
+TEST(KeyFilter, ModifierStates) {
+  using K = KeyFilter;
   EXPECT_TRUE(ModifiersMatch(ui::ModShift | ui::ModCtrl, K::Down, K::Down, K::NotExamined));
   EXPECT_TRUE(ModifiersMatch(ui::ModShift | ui::ModCtrl | ui::ModAlt, K::Down, K::Down, K::NotExamined));
   EXPECT_FALSE(ModifiersMatch(ui::ModCtrl, K::Down, K::Down, K::NotExamined));

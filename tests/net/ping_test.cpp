@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "net/hiPing.h"
+#include "net/ping.h"
 #include "platform/ping_test_support.h"
 #include "tests/support/recorder.h"
 
@@ -26,12 +26,12 @@ class PingTest : public testing::Test {
   void SetUp() override {
     ping.DataSize = 128;
     ping.Timeout = 1000;
-    ping.Failed = failed.Link();
-    ping.Replied = replied.Link();
+    ping.Failed = failed.Input();
+    ping.Replied = replied.Input();
   }
   void PingHost(const std::string& host) {
-    TData value = MakeString(host);
-    ping.Ping(value, 0);
+    Value value = MakeString(host);
+    ping.Check(value, 0);
   }
   void Forget() {
     failed.Events.clear();
@@ -39,18 +39,18 @@ class PingTest : public testing::Test {
   }
   void ExpectReplied(const std::string& address) {
     ASSERT_EQ(replied.Texts(), std::vector<std::string>{address});
-    EXPECT_EQ(replied.Events[0].Value.KindOf(), dtString);
+    EXPECT_EQ(replied.Events[0].First.KindOf(), dtString);
     EXPECT_TRUE(failed.Events.empty());
   }
   void ExpectFailed(int code) {
     ASSERT_EQ(failed.Events.size(), 1u);
-    EXPECT_EQ(failed.Events[0].Value.KindOf(), dtInteger);
-    EXPECT_EQ(failed.Events[0].Value.IntValue, code);
+    EXPECT_EQ(failed.Events[0].First.KindOf(), dtInteger);
+    EXPECT_EQ(failed.Events[0].First.IntValue, code);
     EXPECT_TRUE(replied.Events.empty());
   }
 
   FiringOn firing;
-  THIPing ping;
+  Ping ping;
   Recorder failed, replied;
 };
 
@@ -73,7 +73,7 @@ TEST_F(PingTest, RepliesWithTheAddressThatAnswered) {
 
 TEST_F(PingTest, TakesTheHostFromItsDataInputElseItsSettingElseTheEvent) {
   ValueSource hostInput;
-  hostInput.Value = MakeString("127.0.0.2");
+  hostInput.Answer = MakeString("127.0.0.2");
   const struct {
     bool inputLinked;
     const char* setting;
@@ -86,7 +86,7 @@ TEST_F(PingTest, TakesTheHostFromItsDataInputElseItsSettingElseTheEvent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.replier);
     Forget();
-    ping.HostPoint = c.inputLinked ? hostInput.Link() : TLink{};
+    ping.HostPoint = c.inputLinked ? hostInput.Point() : Link{};
     ping.Host = c.setting;
     PingHost("127.0.0.4");
     ExpectReplied(c.replier);
@@ -149,18 +149,18 @@ TEST(PingUnanswered, FailsWith3OnlyAfterTheTimeout) {
     return;
   }
   FiringOn firing;
-  THIPing ping;
+  Ping ping;
   Recorder failed, replied;
-  ping.Failed = failed.Link();
-  ping.Replied = replied.Link();
+  ping.Failed = failed.Input();
+  ping.Replied = replied.Input();
   ping.DataSize = 128;
   ping.Timeout = 300;
   ping_test::EchoRequestWatch watch("127.0.0.1");
   int afterFirst = -1;
   for (int i = 0; i < 3; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    TData value = MakeString("127.0.0.1");
-    ping.Ping(value, 0);
+    Value value = MakeString("127.0.0.1");
+    ping.Check(value, 0);
     // Not a speed check: failing far sooner would mean the reply was never waited for. The system
     // measures the wait with its own clock, so only half of it is asked for.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ping.Timeout / 2));

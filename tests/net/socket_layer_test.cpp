@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "net/TCP.h"
+#include "net/socket.h"
 #include "tests/net/tcp_test_support.h"
 
 namespace {
@@ -13,10 +13,10 @@ namespace {
 struct SocketEvents {
   std::vector<std::string> Lines;
   std::string Received;
-  TSocket* Listener = nullptr;  // whose clients are reported on OnClientClose
+  Socket* Listener = nullptr;  // whose clients are reported on OnClientClose
   std::function<void(const std::string& line)> During;
 
-  void Attach(TSocket& s) {
+  void Attach(Socket& s) {
     s.OnRead = {this, &SocketEvents::Read};
     s.OnOpen = {this, &SocketEvents::Opened};
     s.OnClose = {this, &SocketEvents::Closed};
@@ -31,15 +31,15 @@ struct SocketEvents {
     if (During) During(line);
   }
   static SocketEvents* Of(void* context) { return static_cast<SocketEvents*>(context); }
-  static void Read(void* c, TSocket*, const uint8_t* bytes, int32_t count) {
+  static void Read(void* c, Socket*, const uint8_t* bytes, int32_t count) {
     Of(c)->Received.append(reinterpret_cast<const char*>(bytes), size_t(count));
     Of(c)->Note("read");
   }
-  static void Opened(void* c, TSocket*) { Of(c)->Note("open"); }
-  static void Closed(void* c, TSocket*) { Of(c)->Note("close"); }
-  static void Accepted(void* c, TSocket* client) { Of(c)->Note("accept " + client->Address()); }
-  static void ClientClosed(void* c, TSocket* client) {
-    TSocket* listener = Of(c)->Listener;
+  static void Opened(void* c, Socket*) { Of(c)->Note("open"); }
+  static void Closed(void* c, Socket*) { Of(c)->Note("close"); }
+  static void Accepted(void* c, Socket* client) { Of(c)->Note("accept " + client->Address()); }
+  static void ClientClosed(void* c, Socket* client) {
+    Socket* listener = Of(c)->Listener;
     bool listed = false;
     for (int32_t i = 0; i < listener->ClientCount(); ++i) listed |= listener->ClientAt(i) == client;
     Of(c)->Note("client-close " + client->Address() + " count " + std::to_string(listener->ClientCount()) +
@@ -51,7 +51,7 @@ struct SocketEvents {
 struct Connection {
   test_peer::Socket Listener = test_peer::Listen();
   SocketEvents Events;  // outlives the socket, whose destruction still calls it
-  std::unique_ptr<TSocket> Socket = TSocket::Create();
+  std::unique_ptr<::Socket> Socket = ::Socket::Create();
   test_peer::Socket Peer = test_peer::None;
 
   Connection() {
@@ -70,7 +70,7 @@ struct Connection {
 struct Server {
   uint16_t Port = FreePort();
   SocketEvents Events;  // outlives the socket, whose destruction still calls it
-  std::unique_ptr<TSocket> Socket = TSocket::Create();
+  std::unique_ptr<::Socket> Socket = ::Socket::Create();
   std::vector<test_peer::Socket> Peers;
 
   Server() {
@@ -93,7 +93,7 @@ struct Server {
 
 TEST(SocketLayer, CloseOnAnIdleSocketCallsNothing) {
   SocketEvents events;
-  auto socket = TSocket::Create();
+  auto socket = Socket::Create();
   events.Attach(*socket);
   socket->Close();
   EXPECT_TRUE(events.Lines.empty());
@@ -106,9 +106,9 @@ TEST(SocketLayer, NotificationsWithNothingBehindThemAreIgnored) {
   ASSERT_TRUE(c.Socket->Active());
   ASSERT_EQ(c.Events.Lines, std::vector<std::string>{"open"});
   // A read notification that finds no byte, and notifications for handles no socket has.
-  TSocket::Notify(c.Socket->Handle(), sockets::FdRead);
-  TSocket::Notify(sockets::NoHandle, sockets::FdClose);
-  TSocket::Notify(c.Peer, sockets::FdClose);
+  Socket::Notify(c.Socket->Handle(), sockets::FdRead);
+  Socket::Notify(sockets::NoHandle, sockets::FdClose);
+  Socket::Notify(c.Peer, sockets::FdClose);
   EXPECT_EQ(c.Events.Lines, std::vector<std::string>{"open"});
   EXPECT_TRUE(c.Socket->Active());
 
@@ -119,7 +119,7 @@ TEST(SocketLayer, NotificationsWithNothingBehindThemAreIgnored) {
 TEST(SocketLayer, FailedAcceptMakesNoSocketAndCallsNoOnAccept) {
   Server s;
   ASSERT_TRUE(s.Socket->Active());
-  TSocket::Notify(s.Socket->Handle(), sockets::FdAccept);  // nothing is pending
+  Socket::Notify(s.Socket->Handle(), sockets::FdAccept);  // nothing is pending
   EXPECT_EQ(s.Socket->ClientCount(), 0);
   EXPECT_EQ(s.Events.Lines, std::vector<std::string>{"open"});
   s.Join("127.0.0.1");
@@ -132,13 +132,13 @@ TEST(SocketLayer, ClientCloseFindsTheClientOffTheListWithItsAddressReadable) {
   s.Join("127.0.0.1");
   s.Join("127.0.0.1");
   ASSERT_EQ(s.Socket->ClientCount(), 2);
-  TSocket* first = s.Socket->ClientAt(0);
-  TSocket* second = s.Socket->ClientAt(1);
+  Socket* first = s.Socket->ClientAt(0);
+  Socket* second = s.Socket->ClientAt(1);
   EXPECT_EQ(first->Address(), "127.0.0.1");
   EXPECT_EQ(second->Address(), first->Address());
   EXPECT_EQ(first->Parent(), s.Socket.get());
 
-  TSocket::TLifeGuard firstAlive(first);
+  Socket::LifeGuard firstAlive(first);
   test_peer::Close(s.Peers[0]);
   s.Peers.erase(s.Peers.begin());
   ASSERT_TRUE(ui_test::WaitFor([&] { return s.Events.Has("client-close 127.0.0.1 count 1"); }));
@@ -174,9 +174,9 @@ TEST(SocketLayer, BindingAgainStartsWithAnEmptyClientList) {
 
 TEST(SocketLayer, NotifierLivesFromTheFirstSocketToTheLastAndStartsAgain) {
   ASSERT_FALSE(test_peer::NotifierRunning()) << "a socket of an earlier test is still alive";
-  auto a = TSocket::Create();
+  auto a = Socket::Create();
   EXPECT_TRUE(test_peer::NotifierRunning());
-  auto b = TSocket::Create();
+  auto b = Socket::Create();
   a.reset();
   EXPECT_TRUE(test_peer::NotifierRunning());
   b.reset();
@@ -225,7 +225,7 @@ TEST(SocketLayer, HandleZeroServesLikeAnyOther) {
     GTEST_SKIP() << "socket handles are never 0 on this system";
   }
   SocketEvents events;
-  auto socket = TSocket::Create();
+  auto socket = Socket::Create();
   events.Attach(*socket);
   socket->Connect(test_peer::LocalPort(listener), "127.0.0.1");
   ASSERT_TRUE(socket->Active());
@@ -255,7 +255,7 @@ TEST(SocketLayer, WritingToAResetPeerEndsOnlyTheConnection) {
 TEST(SocketLayer, BlockedWriteWaitsForTheSocketAndLaterWritesQueueBehind) {
   test_peer::Socket listener = test_peer::Listen();
   test_peer::SetBuffers(listener, 4096);  // inherited by the accepted socket
-  auto socket = TSocket::Create();
+  auto socket = Socket::Create();
   socket->Connect(test_peer::LocalPort(listener), "127.0.0.1");
   test_peer::Socket peer = test_peer::Accept(listener);
   ASSERT_NE(peer, test_peer::None);
@@ -297,7 +297,7 @@ TEST(SocketDestroyedInItsCallback, PlainSocketInOnCloseOfThePeersClose) {
 TEST(SocketDestroyedInItsCallback, PlainSocketInOnOpen) {
   test_peer::Socket listener = test_peer::Listen();
   SocketEvents events;
-  auto socket = TSocket::Create();
+  auto socket = Socket::Create();
   events.Attach(*socket);
   events.During = [&](const std::string& line) {
     if (line == "open") socket.reset();

@@ -5,20 +5,14 @@
 #include <memory>
 #include <random>
 
-#include "net/hiTCP_Client.h"
+#include "net/tcp_client.h"
 #include "tests/net/tcp_test_support.h"
+#include "tests/support/recorder.h"
 
 namespace {
 
-// A data point that answers a fixed value.
-struct Answer {
-  TData Value;
-  void Read(TData& answer, uint16_t) { answer = Value; }
-  TLink Link() { return LinkTo<&Answer::Read>(this); }
-};
-
 // A client element wired to an event log, and a peer listening for it on loopback.
-class TcpClient : public testing::Test {
+class TcpClientTest : public testing::Test {
  protected:
   void SetUp() override {
     SetFiringEnabled(true);
@@ -31,23 +25,23 @@ class TcpClient : public testing::Test {
     test_peer::Close(listener);
     SetFiringEnabled(false);
   }
-  static void Wire(THITCP_Client& c, TcpEventLog& events) {
-    c.Connected = events.Link("Connected");
-    c.Disconnected = events.Link("Disconnected");
-    c.Received = events.Link("Received");
-    c.Progress = events.Link("Progress");
+  static void Wire(TcpClient& c, TcpEventLog& events) {
+    c.Connected = events.Input("Connected");
+    c.Disconnected = events.Input("Disconnected");
+    c.Received = events.Input("Received");
+    c.Progress = events.Input("Progress");
   }
   // Opens `c` towards the listener, the host coming as the event's value; answers the peer's end.
-  test_peer::Socket Open(THITCP_Client& c, TDataType type) {
+  test_peer::Socket Open(TcpClient& c, DataType type) {
     c.DataType = type;
     c.Port = port;
-    TData host = MakeString("127.0.0.1");
+    Value host = MakeString("127.0.0.1");
     c.Open(host, 0);
     test_peer::Socket peer = test_peer::Accept(listener);
     if (peer != test_peer::None) peers.push_back(peer);
     return peer;
   }
-  test_peer::Socket Open(TDataType type) { return Open(*client, type); }
+  test_peer::Socket Open(DataType type) { return Open(*client, type); }
   void Forget(test_peer::Socket peer) { peers.erase(std::remove(peers.begin(), peers.end(), peer), peers.end()); }
   bool WaitEvents(const TcpEventLog& events, size_t count) {
     return ui_test::WaitFor([&] { return events.Events.size() >= count; });
@@ -55,111 +49,111 @@ class TcpClient : public testing::Test {
 
   test_peer::Socket listener = test_peer::Listen();
   uint16_t port = test_peer::LocalPort(listener);
-  std::unique_ptr<THITCP_Client> client = std::make_unique<THITCP_Client>();
+  std::unique_ptr<TcpClient> client = std::make_unique<TcpClient>();
   TcpEventLog log;
   std::vector<test_peer::Socket> peers;
 };
 
 using Lines = std::vector<std::string>;
 
-TEST_F(TcpClient, SendsEachFramingAsItsExactBytes) {
-  TStream abc;
+TEST_F(TcpClientTest, SendsEachFramingAsItsExactBytes) {
+  Stream abc;
   abc.Bytes = {'a', 'b', 'c'};
   abc.Position = 3;  // at its end
-  TStream empty;
+  Stream empty;
   struct Case {
-    TDataType type;
-    TData value;
+    DataType type;
+    Value value;
     std::string wire;
   };
   const Case cases[] = {
-      {TDataType::Integer, MakeInteger(42), Hex("2A000000")},
-      {TDataType::Integer, MakeInteger(-2), Hex("FEFFFFFF")},
-      {TDataType::Integer, MakeString("8080x"), Hex("901F0000")},
-      {TDataType::Integer, MakeNull(), Hex("00000000")},
-      {TDataType::String, MakeString("abc"), "abc"},
-      {TDataType::String, MakeString(std::string("\0\xFF\r\n", 4)), Hex("00FF0D0A")},
-      {TDataType::String, MakeInteger(-5), "-5"},
-      {TDataType::Real, MakeReal(1.0), Hex("000000000000F03F")},
-      {TDataType::Real, MakeReal(-2.5), Hex("00000000000004C0")},
-      {TDataType::Stream, MakeStream(&abc), Hex("03000000 616263")},
-      {TDataType::Stream, MakeStream(&empty), Hex("00000000")},
+      {DataType::Integer, MakeInteger(42), Hex("2A000000")},
+      {DataType::Integer, MakeInteger(-2), Hex("FEFFFFFF")},
+      {DataType::Integer, MakeString("8080x"), Hex("901F0000")},
+      {DataType::Integer, MakeNull(), Hex("00000000")},
+      {DataType::String, MakeString("abc"), "abc"},
+      {DataType::String, MakeString(std::string("\0\xFF\r\n", 4)), Hex("00FF0D0A")},
+      {DataType::String, MakeInteger(-5), "-5"},
+      {DataType::Real, MakeReal(1.0), Hex("000000000000F03F")},
+      {DataType::Real, MakeReal(-2.5), Hex("00000000000004C0")},
+      {DataType::Stream, MakeStream(&abc), Hex("03000000 616263")},
+      {DataType::Stream, MakeStream(&empty), Hex("00000000")},
   };
-  test_peer::Socket peer = Open(TDataType::Integer);
+  test_peer::Socket peer = Open(DataType::Integer);
   ASSERT_NE(peer, test_peer::None);
   for (const Case& c : cases) {
     client->DataType = c.type;
-    TData value = c.value;
+    Value value = c.value;
     client->Send(value, 0);
     EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, c.wire.size())), AsHex(c.wire));
   }
   EXPECT_EQ(abc.Position, 0u);  // sending rewinds the stream
 
   // Sent as nothing at all: an empty text, and a stream value that is not there.
-  TData nothing = MakeString("");
-  client->DataType = TDataType::String;
+  Value nothing = MakeString("");
+  client->DataType = DataType::String;
   client->Send(nothing, 0);
-  TData noStream = MakeString("not a stream");
-  client->DataType = TDataType::Stream;
+  Value noStream = MakeString("not a stream");
+  client->DataType = DataType::Stream;
   client->Send(noStream, 0);
-  TData end = MakeString("end");
-  client->DataType = TDataType::String;
+  Value end = MakeString("end");
+  client->DataType = DataType::String;
   client->Send(end, 0);
   EXPECT_EQ(test_peer::ReceiveExactly(peer, 3), "end");
   Settle();
   EXPECT_EQ(test_peer::Receive(peer), "");
 }
 
-TEST_F(TcpClient, SendTakesTheValueFromALinkedDataPointAndNothingWhileNotConnected) {
-  Answer data;
-  data.Value = MakeString("from the point");
-  client->DataPoint = data.Link();
-  TData early = MakeString("kept");
+TEST_F(TcpClientTest, SendTakesTheValueFromALinkedDataPointAndNothingWhileNotConnected) {
+  ValueSource data;
+  data.Answer = MakeString("from the point");
+  client->DataPoint = data.Point();
+  Value early = MakeString("kept");
   client->Send(early, 0);  // no socket yet
   EXPECT_EQ(AsText(early), "kept");
 
-  test_peer::Socket peer = Open(TDataType::String);
-  TData event = MakeString("left alone");
+  test_peer::Socket peer = Open(DataType::String);
+  Value event = MakeString("left alone");
   client->Send(event, 0);
   EXPECT_EQ(test_peer::ReceiveExactly(peer, 14), "from the point");
   EXPECT_EQ(AsText(event), "left alone");
 
-  TData none;
+  Value none;
   client->Close(none, 0);
   client->Send(event, 0);  // closed: nothing goes out
   bool closed = false;
   EXPECT_TRUE(ui_test::WaitFor([&] { return test_peer::Receive(peer, &closed).empty() && closed; }));
 }
 
-TEST_F(TcpClient, ReceivesEachFramingFromItsExactBytes) {
+TEST_F(TcpClientTest, ReceivesEachFramingFromItsExactBytes) {
   std::string everyByte;
   for (int b = 0; b < 256; ++b) everyByte.push_back(char(b));
   struct Case {
-    TDataType type;
+    DataType type;
     std::vector<std::string> chunks;  // sent one after the other, each handled before the next
     std::vector<size_t> after;        // events after each chunk
     Lines lines;
   };
   const Case cases[] = {
-      {TDataType::Integer, {Hex("2A000000")}, {1}, {"Received:42"}},
-      {TDataType::Integer, {Hex("FEFFFFFF")}, {1}, {"Received:-2"}},
-      {TDataType::Integer, {Hex("2A000000 01000000")}, {1}, {"Received:42"}},
-      {TDataType::Integer, {Hex("2A00"), Hex("0000")}, {0, 1}, {"Received:42"}},
-      {TDataType::Real, {Hex("000000000000F03F")}, {1}, {"Received:1"}},
-      {TDataType::Real, {Hex("000000000000F03F 0000000000000040")}, {1}, {"Received:1"}},
-      {TDataType::String, {"abc"}, {1}, {"Received:abc"}},
-      {TDataType::String, {everyByte}, {1}, {"Received:" + everyByte}},
-      {TDataType::Stream, {Hex("03000000 616263")}, {2}, {"Progress:3", "Received:abc"}},
-      {TDataType::Stream, {Hex("00000000")}, {2}, {"Progress:0", "Received:"}},
-      {TDataType::Stream, {Hex("01000000 61 02000000 6263")}, {4},
+      {DataType::Integer, {Hex("2A000000")}, {1}, {"Received:42"}},
+      {DataType::Integer, {Hex("FEFFFFFF")}, {1}, {"Received:-2"}},
+      {DataType::Integer, {Hex("2A000000 01000000")}, {1}, {"Received:42"}},
+      {DataType::Integer, {Hex("2A00"), Hex("0000")}, {0, 1}, {"Received:42"}},
+      {DataType::Real, {Hex("000000000000F03F")}, {1}, {"Received:1"}},
+      {DataType::Real, {Hex("000000000000F03F 0000000000000040")}, {1}, {"Received:1"}},
+      {DataType::String, {"abc"}, {1}, {"Received:abc"}},
+      {DataType::String, {everyByte}, {1}, {"Received:" + everyByte}},
+      {DataType::Stream, {Hex("03000000 616263")}, {2}, {"Progress:3", "Received:abc"}},
+      {DataType::Stream, {Hex("00000000")}, {2}, {"Progress:0", "Received:"}},
+      {DataType::Stream, {Hex("01000000 61 02000000 6263")}, {4},
        {"Progress:1", "Received:a", "Progress:2", "Received:bc"}},
-      {TDataType::Stream, {Hex("0300"), Hex("0000"), "abc"}, {0, 1, 3},
+      {DataType::Stream, {Hex("0300"), Hex("0000"), "abc"}, {0, 1, 3},
        {"Progress:0", "Progress:3", "Received:abc"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(AsHex(c.chunks[0]));
     TcpEventLog events;
-    THITCP_Client receiver;
+    TcpClient receiver;
     Wire(receiver, events);
     test_peer::Socket peer = Open(receiver, c.type);
     ASSERT_NE(peer, test_peer::None);
@@ -178,30 +172,30 @@ TEST_F(TcpClient, ReceivesEachFramingFromItsExactBytes) {
   }
 }
 
-TEST_F(TcpClient, OpenWhileConnectedOpensNoSecondConnection) {
-  ASSERT_NE(Open(TDataType::String), test_peer::None);
-  TData again = MakeString("127.0.0.1");
+TEST_F(TcpClientTest, OpenWhileConnectedOpensNoSecondConnection) {
+  ASSERT_NE(Open(DataType::String), test_peer::None);
+  Value again = MakeString("127.0.0.1");
   client->Open(again, 0);
   EXPECT_EQ(test_peer::Accept(listener, 0), test_peer::None);
   Settle();
   EXPECT_EQ(log.Lines(), Lines{"Connected:"});
 }
 
-TEST_F(TcpClient, CloseFiresDisconnectedOnceAndOnlyWhenConnected) {
-  TData none;
+TEST_F(TcpClientTest, CloseFiresDisconnectedOnceAndOnlyWhenConnected) {
+  Value none;
   client->Close(none, 0);  // before any Open
-  test_peer::Socket peer = Open(TDataType::String);
+  test_peer::Socket peer = Open(DataType::String);
   client->Close(none, 0);
   client->Close(none, 0);
   EXPECT_EQ(log.Lines(), (Lines{"Connected:", "Disconnected:"}));
   EXPECT_TRUE(test_peer::WaitClosed(peer));
 }
 
-TEST_F(TcpClient, PeerThatClosesOrResetsDisconnectsAndItsPartialValueIsDropped) {
+TEST_F(TcpClientTest, PeerThatClosesOrResetsDisconnectsAndItsPartialValueIsDropped) {
   for (bool reset : {false, true}) {
     SCOPED_TRACE(reset ? "reset" : "close");
     log.Events.clear();
-    test_peer::Socket peer = Open(TDataType::Stream);
+    test_peer::Socket peer = Open(DataType::Stream);
     ASSERT_TRUE(test_peer::Send(peer, Hex("05000000") + "ab"));
     ASSERT_TRUE(WaitEvents(log, 2));
     Forget(peer);
@@ -211,16 +205,16 @@ TEST_F(TcpClient, PeerThatClosesOrResetsDisconnectsAndItsPartialValueIsDropped) 
 
     // The next connection starts with a new value, not with the rest of the old one.
     log.Events.clear();
-    peer = Open(TDataType::Stream);
+    peer = Open(DataType::Stream);
     ASSERT_TRUE(test_peer::Send(peer, Hex("01000000") + "z"));
     ASSERT_TRUE(WaitEvents(log, 3));
     EXPECT_EQ(log.Lines(), (Lines{"Connected:", "Progress:1", "Received:z"}));
-    TData none;
+    Value none;
     client->Close(none, 0);
   }
 }
 
-TEST_F(TcpClient, FailedConnectFiresNothing) {
+TEST_F(TcpClientTest, FailedConnectFiresNothing) {
   struct Case {
     uint16_t port;
     std::string host;
@@ -234,49 +228,49 @@ TEST_F(TcpClient, FailedConnectFiresNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
     client->Port = c.port;
-    TData host = MakeString(c.host);
+    Value host = MakeString(c.host);
     client->Open(host, 0);
     EXPECT_EQ(test_peer::Accept(listener, 0), test_peer::None);
     Settle(50);
     EXPECT_TRUE(log.Events.empty());
   }
-  EXPECT_NE(Open(TDataType::String), test_peer::None);  // the same element connects afterwards
+  EXPECT_NE(Open(DataType::String), test_peer::None);  // the same element connects afterwards
   EXPECT_EQ(log.Lines(), Lines{"Connected:"});
 }
 
-TEST_F(TcpClient, PortAndHostComeFromTheirPointsTheSettingsOrTheEventsChain) {
-  Answer portText;
-  portText.Value = MakeString(std::to_string(port + 65536));  // only the low 16 bits count
+TEST_F(TcpClientTest, PortAndHostComeFromTheirPointsTheSettingsOrTheEventsChain) {
+  ValueSource portText;
+  portText.Answer = MakeString(std::to_string(port + 65536));  // only the low 16 bits count
   struct Case {
     const char* name;
-    std::function<void(THITCP_Client&)> open;
+    std::function<void(TcpClient&)> open;
   };
   const Case cases[] = {
       {"port then host from the chain",
-       [&](THITCP_Client& c) {
-         TData host = MakeString("127.0.0.1");
-         TData event = MakeInteger(port);
+       [&](TcpClient& c) {
+         Value host = MakeString("127.0.0.1");
+         Value event = MakeInteger(port);
          event.Next = &host;
          c.Open(event, 0);
        }},
       {"port from its point, host from the event",
-       [&](THITCP_Client& c) {
-         c.PortPoint = portText.Link();
-         TData event = MakeString("127.0.0.1");
+       [&](TcpClient& c) {
+         c.PortPoint = portText.Point();
+         Value event = MakeString("127.0.0.1");
          c.Open(event, 0);
        }},
       {"both from the settings",
-       [&](THITCP_Client& c) {
+       [&](TcpClient& c) {
          c.Port = port;
          c.Host = "127.0.0.1";
-         TData event = MakeString("ignored");
+         Value event = MakeString("ignored");
          c.Open(event, 0);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TcpEventLog events;
-    THITCP_Client opener;
+    TcpClient opener;
     Wire(opener, events);
     c.open(opener);
     EXPECT_EQ(events.Lines(), Lines{"Connected:"});
@@ -286,18 +280,18 @@ TEST_F(TcpClient, PortAndHostComeFromTheirPointsTheSettingsOrTheEventsChain) {
   }
 }
 
-TEST_F(TcpClient, KeepsEveryByteInOrderWhileThePeerStopsReading) {
+TEST_F(TcpClientTest, KeepsEveryByteInOrderWhileThePeerStopsReading) {
   test_peer::Close(listener);
   listener = test_peer::Listen();
   port = test_peer::LocalPort(listener);
   test_peer::SetBuffers(listener, 4096);
-  test_peer::Socket peer = Open(TDataType::String);
+  test_peer::Socket peer = Open(DataType::String);
   ASSERT_NE(peer, test_peer::None);
 
   const std::string bulk = Pattern(16 << 20);
-  TData value = MakeString(bulk);
+  Value value = MakeString(bulk);
   client->Send(value, 0);  // returns although the peer takes next to nothing
-  TData tail = MakeString("tail");
+  Value tail = MakeString("tail");
   client->Send(tail, 0);
   std::string arrived = test_peer::Receive(peer);
   EXPECT_LT(arrived.size(), bulk.size());
@@ -306,8 +300,8 @@ TEST_F(TcpClient, KeepsEveryByteInOrderWhileThePeerStopsReading) {
   EXPECT_TRUE(arrived == bulk + "tail") << "got " << arrived.size() << " bytes";
 }
 
-TEST_F(TcpClient, DestroyedWithAnOpenConnectionFiresNothing) {
-  test_peer::Socket peer = Open(TDataType::String);
+TEST_F(TcpClientTest, DestroyedWithAnOpenConnectionFiresNothing) {
+  test_peer::Socket peer = Open(DataType::String);
   ASSERT_EQ(log.Lines(), Lines{"Connected:"});
   client.reset();
   Settle();
@@ -315,7 +309,7 @@ TEST_F(TcpClient, DestroyedWithAnOpenConnectionFiresNothing) {
   EXPECT_TRUE(test_peer::WaitClosed(peer));
 }
 
-TEST_F(TcpClient, MayBeDestroyedInsideItsOwnEvents) {
+TEST_F(TcpClientTest, MayBeDestroyedInsideItsOwnEvents) {
   struct Case {
     std::string trigger;
     std::function<void(test_peer::Socket peer)> provoke;
@@ -330,12 +324,12 @@ TEST_F(TcpClient, MayBeDestroyedInsideItsOwnEvents) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);
     log.Events.clear();
-    client = std::make_unique<THITCP_Client>();
+    client = std::make_unique<TcpClient>();
     Wire(*client, log);
-    log.During = [&](const TcpEvent& e, TData&) {
+    log.During = [&](const TcpEvent& e, Value&) {
       if (e.Line() == c.trigger) client.reset();
     };
-    test_peer::Socket peer = Open(TDataType::Stream);
+    test_peer::Socket peer = Open(DataType::Stream);
     Forget(peer);
     c.provoke(peer);
     EXPECT_TRUE(ui_test::WaitFor([&] { return client == nullptr; }));
@@ -349,11 +343,11 @@ TEST_F(TcpClient, MayBeDestroyedInsideItsOwnEvents) {
   log.During = nullptr;
 }
 
-TEST_F(TcpClient, StreamLengthOf2To31OrMoreClosesTheConnection) {
+TEST_F(TcpClientTest, StreamLengthOf2To31OrMoreClosesTheConnection) {
   for (const char* prefix : {"00000080", "FFFFFFFF"}) {
     SCOPED_TRACE(prefix);
     log.Events.clear();
-    test_peer::Socket peer = Open(TDataType::Stream);
+    test_peer::Socket peer = Open(DataType::Stream);
     ASSERT_TRUE(test_peer::Send(peer, Hex(prefix) + "abc"));
     EXPECT_TRUE(test_peer::WaitClosed(peer));
     EXPECT_TRUE(WaitEvents(log, 2));
@@ -361,9 +355,9 @@ TEST_F(TcpClient, StreamLengthOf2To31OrMoreClosesTheConnection) {
   }
 }
 
-TEST_F(TcpClient, RandomBytesInEveryModeEndWellDefined) {
+TEST_F(TcpClientTest, RandomBytesInEveryModeEndWellDefined) {
   std::mt19937 random(7);
-  for (TDataType type : {TDataType::Integer, TDataType::String, TDataType::Real, TDataType::Stream}) {
+  for (DataType type : {DataType::Integer, DataType::String, DataType::Real, DataType::Stream}) {
     SCOPED_TRACE(int(type));
     log.Events.clear();
     test_peer::Socket peer = Open(type);
@@ -378,7 +372,7 @@ TEST_F(TcpClient, RandomBytesInEveryModeEndWellDefined) {
     test_peer::Close(peer);
     ASSERT_TRUE(ui_test::WaitFor([&] { return !log.Of("Disconnected").empty(); }));
     EXPECT_EQ(log.Of("Disconnected").size(), 1u);
-    if (type == TDataType::String) {
+    if (type == DataType::String) {
       std::string received;
       for (const TcpEvent* e : log.Of("Received")) received += e->Text;
       EXPECT_TRUE(received == sent);

@@ -8,26 +8,16 @@
 
 #include "elements/take.h"
 #include "elements/value_array.h"
-#include "net/hiTCP_Server.h"
+#include "net/tcp_server.h"
 #include "tests/net/tcp_test_support.h"
+#include "tests/support/recorder.h"
 
 namespace {
-
-// A data point that answers a fixed value and counts its reads.
-struct Answer {
-  TData Value;
-  int Reads = 0;
-  void Read(TData& answer, uint16_t) {
-    ++Reads;
-    answer = Value;
-  }
-  TLink Link() { return LinkTo<&Answer::Read>(this); }
-};
 
 using Lines = std::vector<std::string>;
 
 // A server element wired to an event log, and the peers that connect to it.
-class TcpServer : public testing::Test {
+class TcpServerTest : public testing::Test {
  protected:
   void SetUp() override {
     SetFiringEnabled(true);
@@ -39,25 +29,25 @@ class TcpServer : public testing::Test {
     for (auto p : peers) test_peer::Close(p);
     SetFiringEnabled(false);
   }
-  static void Wire(THITCP_Server& s, TcpEventLog& events) {
-    s.ClientConnected = events.Link("ClientConnected");
-    s.ClientDisconnected = events.Link("ClientDisconnected");
-    s.Opened = events.Link("Opened");
-    s.Closed = events.Link("Closed");
-    s.Received = events.Link("Received");
-    s.Progress = events.Link("Progress");
+  static void Wire(TcpServer& s, TcpEventLog& events) {
+    s.ClientConnected = events.Input("ClientConnected");
+    s.ClientDisconnected = events.Input("ClientDisconnected");
+    s.Opened = events.Input("Opened");
+    s.Closed = events.Input("Closed");
+    s.Received = events.Input("Received");
+    s.Progress = events.Input("Progress");
   }
-  void Open(TDataType type) {
+  void Open(DataType type) {
     server->DataType = type;
     server->Port = port;
-    TData none;
+    Value none;
     server->Open(none, 0);
   }
   void Close() {
-    TData none;
+    Value none;
     server->Close(none, 0);
   }
-  void Send(TDataType type, TData value) {
+  void Send(DataType type, Value value) {
     server->DataType = type;
     server->Send(value, 0);
   }
@@ -76,42 +66,42 @@ class TcpServer : public testing::Test {
     reset ? test_peer::Reset(peer) : test_peer::Close(peer);
   }
   int32_t Count() {
-    TData answer;
-    Query(LinkTo<&THITCP_Server::Count>(server.get()), answer);
+    Value answer;
+    Query(LinkTo<&TcpServer::Count>(server.get()), answer);
     return AsInteger(answer);
   }
-  TValueArray* ClientsArray() {
-    TData answer;
-    Query(LinkTo<&THITCP_Server::Clients>(server.get()), answer);
+  ValueArray* ClientsArray() {
+    Value answer;
+    Query(LinkTo<&TcpServer::Clients>(server.get()), answer);
     return AsArray(answer);
   }
   Lines ClientTexts() {
     Lines texts;
-    EnumerateArray(LinkTo<&THITCP_Server::Clients>(server.get()),
-                   [&](TData& item) { texts.push_back(AsText(item)); });
+    EnumerateArray(LinkTo<&TcpServer::Clients>(server.get()),
+                   [&](Value& item) { texts.push_back(AsText(item)); });
     return texts;
   }
 
   uint16_t port = FreePort();
-  std::unique_ptr<THITCP_Server> server = std::make_unique<THITCP_Server>();
+  std::unique_ptr<TcpServer> server = std::make_unique<TcpServer>();
   TcpEventLog log;
   std::vector<test_peer::Socket> peers;
 };
 
-TEST_F(TcpServer, CountAndClientsFollowTheClientsOfTheMoment) {
+TEST_F(TcpServerTest, CountAndClientsFollowTheClientsOfTheMoment) {
   EXPECT_EQ(Count(), 0);
-  Open(TDataType::String);
+  Open(DataType::String);
   test_peer::Socket first = Join("127.0.0.1");
   Join("127.0.0.2");
   EXPECT_EQ(log.Lines(), (Lines{"Opened:", "ClientConnected:127.0.0.1", "ClientConnected:127.0.0.2"}));
   EXPECT_EQ(Count(), 2);
 
-  TValueArray* clients = ClientsArray();
+  ValueArray* clients = ClientsArray();
   ASSERT_NE(clients, nullptr);
   EXPECT_EQ(ClientsArray(), clients);  // made once
   EXPECT_EQ(clients->ItemCount(), 2);
   struct Item {
-    TData index;
+    Value index;
     bool found;
     std::string text;
   };
@@ -120,7 +110,7 @@ TEST_F(TcpServer, CountAndClientsFollowTheClientsOfTheMoment) {
       {MakeInteger(-1), false, ""},        {MakeString("abc"), false, ""},
   };
   for (const Item& item : items) {
-    TData value = MakeString("stale");
+    Value value = MakeString("stale");
     EXPECT_EQ(clients->GetItem(item.index, value), item.found) << AsText(item.index);
     EXPECT_EQ(value.IsNull(), !item.found);
     EXPECT_EQ(AsText(value), item.text);
@@ -131,7 +121,7 @@ TEST_F(TcpServer, CountAndClientsFollowTheClientsOfTheMoment) {
 
   int32_t countDuring = -1;
   Lines clientsDuring;
-  log.During = [&](const TcpEvent& e, TData&) {
+  log.During = [&](const TcpEvent& e, Value&) {
     if (e.Output != "ClientDisconnected") return;
     countDuring = Count();
     clientsDuring = ClientTexts();
@@ -143,10 +133,10 @@ TEST_F(TcpServer, CountAndClientsFollowTheClientsOfTheMoment) {
   EXPECT_EQ(clientsDuring, Lines{"127.0.0.2"});
 }
 
-TEST_F(TcpServer, HundredClientsAtOnceCloseLastAcceptedFirst) {
-  Open(TDataType::String);
+TEST_F(TcpServerTest, HundredClientsAtOnceCloseLastAcceptedFirst) {
+  Open(DataType::String);
   std::vector<int32_t> countsDuring;
-  log.During = [&](const TcpEvent& e, TData&) {
+  log.During = [&](const TcpEvent& e, Value&) {
     if (e.Output == "ClientConnected" || e.Output == "ClientDisconnected") countsDuring.push_back(Count());
   };
   std::set<std::string> addresses;
@@ -176,25 +166,25 @@ TEST_F(TcpServer, HundredClientsAtOnceCloseLastAcceptedFirst) {
   for (auto p : peers) EXPECT_TRUE(test_peer::WaitClosed(p));
 }
 
-TEST_F(TcpServer, SendGivesEveryClientTheSameExactBytes) {
-  TStream abc;
+TEST_F(TcpServerTest, SendGivesEveryClientTheSameExactBytes) {
+  Stream abc;
   abc.Bytes = {'a', 'b', 'c'};
   abc.Position = 3;  // at its end
-  TStream empty;
+  Stream empty;
   struct Case {
-    TDataType type;
-    TData value;
+    DataType type;
+    Value value;
     std::string wire;
   };
   const Case cases[] = {
-      {TDataType::String, MakeString("abc"), "abc"},
-      {TDataType::String, MakeString(std::string("\xC0\0\xFF", 3)), Hex("C000FF")},
-      {TDataType::Integer, MakeInteger(42), Hex("2A000000")},
-      {TDataType::Real, MakeReal(2.5), Hex("0000000000000440")},
-      {TDataType::Stream, MakeStream(&abc), Hex("03000000 616263")},
-      {TDataType::Stream, MakeStream(&empty), Hex("00000000")},
+      {DataType::String, MakeString("abc"), "abc"},
+      {DataType::String, MakeString(std::string("\xC0\0\xFF", 3)), Hex("C000FF")},
+      {DataType::Integer, MakeInteger(42), Hex("2A000000")},
+      {DataType::Real, MakeReal(2.5), Hex("0000000000000440")},
+      {DataType::Stream, MakeStream(&abc), Hex("03000000 616263")},
+      {DataType::Stream, MakeStream(&empty), Hex("00000000")},
   };
-  Open(TDataType::String);
+  Open(DataType::String);
   test_peer::Socket a = Join("127.0.0.1");
   test_peer::Socket b = Join("127.0.0.2");
   for (const Case& c : cases) {
@@ -202,49 +192,49 @@ TEST_F(TcpServer, SendGivesEveryClientTheSameExactBytes) {
     for (auto peer : {a, b}) EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, c.wire.size())), AsHex(c.wire));
   }
   EXPECT_EQ(abc.Position, 0u);
-  Send(TDataType::String, MakeString(""));
-  Send(TDataType::String, MakeString("end"));
+  Send(DataType::String, MakeString(""));
+  Send(DataType::String, MakeString("end"));
   for (auto peer : {a, b}) EXPECT_EQ(test_peer::ReceiveExactly(peer, 3), "end");
   Settle();
   for (auto peer : {a, b}) EXPECT_EQ(test_peer::Receive(peer), "");
 }
 
-TEST_F(TcpServer, SendTakesItsValueEvenWhileStoppedButSendsOnlyToClients) {
-  TData second = MakeString("b");
-  TData event = MakeString("a");
+TEST_F(TcpServerTest, SendTakesItsValueEvenWhileStoppedButSendsOnlyToClients) {
+  Value second = MakeString("b");
+  Value event = MakeString("a");
   event.Next = &second;
-  server->DataType = TDataType::String;
+  server->DataType = DataType::String;
   server->Send(event, 0);
   EXPECT_EQ(AsText(event), "b");  // the first value of the chain was taken
 
-  Answer data;
-  data.Value = MakeString("from the point");
-  server->DataPoint = data.Link();
-  Send(TDataType::String, MakeString("ignored"));
+  ValueSource data;
+  data.Answer = MakeString("from the point");
+  server->DataPoint = data.Point();
+  Send(DataType::String, MakeString("ignored"));
   EXPECT_EQ(data.Reads, 1);
 
-  Open(TDataType::String);
-  Send(TDataType::String, MakeString("to nobody"));  // listening, no client yet
+  Open(DataType::String);
+  Send(DataType::String, MakeString("to nobody"));  // listening, no client yet
   test_peer::Socket peer = Join("127.0.0.1");
-  Send(TDataType::String, MakeString("ignored"));
+  Send(DataType::String, MakeString("ignored"));
   EXPECT_EQ(test_peer::ReceiveExactly(peer, 14), "from the point");
   Settle();
   EXPECT_EQ(test_peer::Receive(peer), "");
 }
 
-TEST_F(TcpServer, ReceivedChainsEachValueWithItsSendersAddress) {
+TEST_F(TcpServerTest, ReceivedChainsEachValueWithItsSendersAddress) {
   struct Case {
-    TDataType type;
+    DataType type;
     std::string bytes;
     Lines lines;
   };
   const Case cases[] = {
-      {TDataType::String, "hi", {"Received:hi"}},
-      {TDataType::Integer, Hex("2A000000"), {"Received:42"}},
-      {TDataType::Real, Hex("0000000000000440"), {"Received:2.5"}},
-      {TDataType::Stream, Hex("03000000 616263"), {"Progress:3", "Received:abc"}},
+      {DataType::String, "hi", {"Received:hi"}},
+      {DataType::Integer, Hex("2A000000"), {"Received:42"}},
+      {DataType::Real, Hex("0000000000000440"), {"Received:2.5"}},
+      {DataType::Stream, Hex("03000000 616263"), {"Progress:3", "Received:abc"}},
   };
-  Open(TDataType::String);
+  Open(DataType::String);
   test_peer::Socket peer = Join("127.0.0.5");
   for (const Case& c : cases) {
     SCOPED_TRACE(AsHex(c.bytes));
@@ -259,68 +249,68 @@ TEST_F(TcpServer, ReceivedChainsEachValueWithItsSendersAddress) {
 
   // A receiver that reads two parameters from the event gets the value, then the address.
   std::string first, second;
-  log.During = [&](const TcpEvent& e, TData& value) {
+  log.During = [&](const TcpEvent& e, Value& value) {
     if (e.Output != "Received") return;
-    first = TakeText(value, TLink{}, "");
-    second = TakeText(value, TLink{}, "");
+    first = TakeText(value, Link{}, "");
+    second = TakeText(value, Link{}, "");
   };
-  server->DataType = TDataType::String;
+  server->DataType = DataType::String;
   ASSERT_TRUE(test_peer::Send(peer, "hi"));
   ASSERT_TRUE(ui_test::WaitFor([&] { return !second.empty(); }));
   EXPECT_EQ(first, "hi");
   EXPECT_EQ(second, "127.0.0.5");
 }
 
-TEST_F(TcpServer, OpenBindsOnceAndOnlyOnAFreePort) {
+TEST_F(TcpServerTest, OpenBindsOnceAndOnlyOnAFreePort) {
   Close();  // stopped: nothing
   test_peer::Socket holder = test_peer::Listen(port);
   ASSERT_NE(holder, test_peer::None);
-  Open(TDataType::String);
+  Open(DataType::String);
   Settle(50);
   EXPECT_TRUE(log.Events.empty());
   EXPECT_EQ(Count(), 0);
   test_peer::Close(holder);
 
-  Open(TDataType::String);
-  Open(TDataType::String);
+  Open(DataType::String);
+  Open(DataType::String);
   EXPECT_EQ(log.Lines(), Lines{"Opened:"});
   Join("127.0.0.1");
   EXPECT_EQ(Count(), 1);
 }
 
-TEST_F(TcpServer, PortUsesOnlyItsLow16Bits) {
-  Answer portText;
-  portText.Value = MakeString(std::to_string(port + 65536));
-  server->PortPoint = portText.Link();
-  TData none;
+TEST_F(TcpServerTest, PortUsesOnlyItsLow16Bits) {
+  ValueSource portText;
+  portText.Answer = MakeString(std::to_string(port + 65536));
+  server->PortPoint = portText.Point();
+  Value none;
   server->Open(none, 0);
   EXPECT_EQ(log.Lines(), Lines{"Opened:"});
   Join("127.0.0.1");
 
   // 65536 is port 0: any free port.
   TcpEventLog events;
-  THITCP_Server anyPort;
+  TcpServer anyPort;
   Wire(anyPort, events);
   anyPort.Port = 65536;
   anyPort.Open(none, 0);
   EXPECT_EQ(events.Lines(), Lines{"Opened:"});
 }
 
-TEST_F(TcpServer, ReopensWithANewEmptyClientList) {
-  Open(TDataType::String);
+TEST_F(TcpServerTest, ReopensWithANewEmptyClientList) {
+  Open(DataType::String);
   test_peer::Socket old = Join("127.0.0.1");
   Close();
   EXPECT_TRUE(test_peer::WaitClosed(old));
   EXPECT_EQ(Count(), 0);
   log.Events.clear();
-  Open(TDataType::String);
+  Open(DataType::String);
   Join("127.0.0.2");
   EXPECT_EQ(log.Lines(), (Lines{"Opened:", "ClientConnected:127.0.0.2"}));
   EXPECT_EQ(ClientTexts(), Lines{"127.0.0.2"});
 }
 
-TEST_F(TcpServer, EachClientHasItsOwnReassemblyDroppedWithItsConnection) {
-  Open(TDataType::Stream);
+TEST_F(TcpServerTest, EachClientHasItsOwnReassemblyDroppedWithItsConnection) {
+  Open(DataType::Stream);
   test_peer::Socket a = Join("127.0.0.1");
   test_peer::Socket b = Join("127.0.0.2");
   log.Events.clear();
@@ -347,8 +337,8 @@ TEST_F(TcpServer, EachClientHasItsOwnReassemblyDroppedWithItsConnection) {
                                 "Progress:1", "Received:z"}));
 }
 
-TEST_F(TcpServer, ClientSendingALengthOf2To31OrMoreIsDisconnectedAlone) {
-  Open(TDataType::Stream);
+TEST_F(TcpServerTest, ClientSendingALengthOf2To31OrMoreIsDisconnectedAlone) {
+  Open(DataType::Stream);
   test_peer::Socket bad = Join("127.0.0.1");
   test_peer::Socket good = Join("127.0.0.2");
   log.Events.clear();
@@ -362,8 +352,8 @@ TEST_F(TcpServer, ClientSendingALengthOf2To31OrMoreIsDisconnectedAlone) {
   EXPECT_EQ(log.Lines().back(), "Received:k");
 }
 
-TEST_F(TcpServer, DestroyedWithClientsFiresNothing) {
-  Open(TDataType::String);
+TEST_F(TcpServerTest, DestroyedWithClientsFiresNothing) {
+  Open(DataType::String);
   Join("127.0.0.1");
   Join("127.0.0.2");
   log.Events.clear();
@@ -373,7 +363,7 @@ TEST_F(TcpServer, DestroyedWithClientsFiresNothing) {
   for (auto p : peers) EXPECT_TRUE(test_peer::WaitClosed(p));
 }
 
-TEST_F(TcpServer, MayBeDestroyedInsideItsOwnEvents) {
+TEST_F(TcpServerTest, MayBeDestroyedInsideItsOwnEvents) {
   struct Case {
     std::string trigger;
     std::function<void()> provoke;
@@ -390,13 +380,13 @@ TEST_F(TcpServer, MayBeDestroyedInsideItsOwnEvents) {
     peers.clear();
     log.Events.clear();
     port = FreePort();
-    server = std::make_unique<THITCP_Server>();
+    server = std::make_unique<TcpServer>();
     Wire(*server, log);
     bool opening = c.trigger == "Opened:";
-    log.During = [&](const TcpEvent& e, TData&) {
+    log.During = [&](const TcpEvent& e, Value&) {
       if (e.Line() == c.trigger) server.reset();
     };
-    Open(TDataType::String);
+    Open(DataType::String);
     if (!opening) {
       Join("127.0.0.1");
       Join("127.0.0.2");
@@ -413,8 +403,8 @@ TEST_F(TcpServer, MayBeDestroyedInsideItsOwnEvents) {
   log.During = nullptr;
 }
 
-TEST_F(TcpServer, StalledClientHoldsBackNeitherTheSenderNorTheOthers) {
-  Open(TDataType::String);
+TEST_F(TcpServerTest, StalledClientHoldsBackNeitherTheSenderNorTheOthers) {
+  Open(DataType::String);
   test_peer::Socket stalled = test_peer::Connect(port, "127.0.0.1");
   ASSERT_NE(stalled, test_peer::None);
   peers.push_back(stalled);  // with default buffers it takes in far less than 16 MiB unread
@@ -422,8 +412,8 @@ TEST_F(TcpServer, StalledClientHoldsBackNeitherTheSenderNorTheOthers) {
   ASSERT_TRUE(ui_test::WaitFor([&] { return Count() == 2; }));
 
   const std::string bulk = Pattern(16 << 20);
-  Send(TDataType::String, MakeString(bulk));
-  Send(TDataType::String, MakeString("tail"));
+  Send(DataType::String, MakeString(bulk));
+  Send(DataType::String, MakeString("tail"));
   std::string atReader = test_peer::ReceiveExactly(reader, bulk.size() + 4, 120000);
   EXPECT_TRUE(atReader == bulk + "tail") << "got " << atReader.size() << " bytes";
   std::string atStalled = test_peer::Receive(stalled);
@@ -432,10 +422,10 @@ TEST_F(TcpServer, StalledClientHoldsBackNeitherTheSenderNorTheOthers) {
   EXPECT_TRUE(atStalled == bulk + "tail") << "got " << atStalled.size() << " bytes";
 }
 
-TEST_F(TcpServer, RandomBytesFromAClientInEveryModeEndWellDefined) {
+TEST_F(TcpServerTest, RandomBytesFromAClientInEveryModeEndWellDefined) {
   std::mt19937 random(11);
-  Open(TDataType::String);
-  for (TDataType type : {TDataType::Integer, TDataType::String, TDataType::Real, TDataType::Stream}) {
+  Open(DataType::String);
+  for (DataType type : {DataType::Integer, DataType::String, DataType::Real, DataType::Stream}) {
     SCOPED_TRACE(int(type));
     server->DataType = type;
     log.Events.clear();
@@ -451,7 +441,7 @@ TEST_F(TcpServer, RandomBytesFromAClientInEveryModeEndWellDefined) {
     ASSERT_TRUE(ui_test::WaitFor([&] { return !log.Of("ClientDisconnected").empty(); }));
     EXPECT_EQ(log.Of("ClientDisconnected").size(), 1u);
     EXPECT_EQ(Count(), 0);
-    if (type == TDataType::String) {
+    if (type == DataType::String) {
       std::string received;
       for (const TcpEvent* e : log.Of("Received")) received += e->Text;
       EXPECT_TRUE(received == sent);

@@ -23,9 +23,9 @@ class TcpEventLog {
  public:
   std::vector<TcpEvent> Events;
   // Runs inside each event, after it was recorded: reads data points, destroys elements, ...
-  std::function<void(const TcpEvent&, TData& value)> During;
+  std::function<void(const TcpEvent&, Value& value)> During;
 
-  TLink Link(const std::string& output) {
+  Link Input(const std::string& output) {
     outputs_.push_back(output);
     return LinkTo<&TcpEventLog::Record>(this, uint16_t(outputs_.size() - 1));
   }
@@ -42,16 +42,16 @@ class TcpEventLog {
   }
 
  private:
-  void Record(TData& value, uint16_t index) {
+  void Record(Value& value, uint16_t index) {
     TcpEvent e;
     e.Output = outputs_[index];
     e.Kind = value.KindOf();
-    if (TStream* s = AsStream(value)) {
+    if (Stream* s = AsStream(value)) {
       e.Text.assign(s->Bytes.begin(), s->Bytes.end());  // the stream is released after the event
     } else {
       e.Text = AsText(value);
     }
-    for (const TData* d = value.Next; d; d = d->Next) e.Chain.push_back(AsText(*d));
+    for (const Value* d = value.Next; d; d = d->Next) e.Chain.push_back(AsText(*d));
     Events.push_back(e);
     if (During) During(e, value);  // a copy: events fired meanwhile may grow the list
   }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_peer.h"
-#include "scheme/connection/hiChildGroupBox_25193F0.h"
-#include "scheme/connection/hiChildGroupBox_25196B0.h"
-#include "scheme/connection/hiChildPanel_2519080.h"
+#include "scheme/connection/settings_group.h"
+#include "scheme/connection/role_group.h"
+#include "scheme/connection/controller_panel.h"
 #include "tests/support/recorder.h"
 #include "tests/support/scheme_host.h"
 
@@ -11,18 +11,18 @@ namespace {
 
 // Records the panel's four outputs in one order, with ConnectionCount read at each of them.
 struct PanelLog {
-  THIMultiElement* box = nullptr;
+  Container* box = nullptr;
   std::vector<std::string> entries;
   std::vector<std::string> received;
-  void Output(TData& value, uint16_t index) {
+  void Output(Value& value, uint16_t index) {
     static const char* names[] = {"Incoming", "ListReset", "ListItem", "LinkState"};
     if (index == 0) {
       std::string chain;
-      for (const TData* d = &value; d; d = d->Next) chain += (chain.empty() ? "" : "|") + AsText(*d);
+      for (const Value* d = &value; d; d = d->Next) chain += (chain.empty() ? "" : "|") + AsText(*d);
       received.push_back(chain);
       return;
     }
-    TData count;
+    Value count;
     box->PortData(count, 1);
     entries.push_back(std::string(names[index]) + " " + (value.IsNull() ? "null" : AsText(value)) +
                       " count=" + AsText(count));
@@ -37,17 +37,17 @@ uint16_t FreePort() {
   return port;
 }
 
-class ControllerPanel : public WindowTest {
+class ControllerPanelTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    box = std::make_unique<THIMultiElement>(form.get(), &host, 4, 0);
+    box = std::make_unique<Container>(form.get(), &host, 4, 0);
     log.box = box.get();
     for (uint16_t i = 0; i < 4; ++i) box->Outputs[i] = LinkTo<&PanelLog::Output>(&log, i);
-    panel = BuildChild<TClassChildPanel_2519080>(*box);
-    panel->Panel->SetBounds({0, 0, 830, 51});
-    settings = static_cast<TClassChildGroupBox_25193F0*>(panel->SettingsBox->Scheme());
-    roles = static_cast<TClassChildGroupBox_25196B0*>(panel->RoleBox->Scheme());
+    panel = BuildChild<ControllerPanel>(*box);
+    panel->PanelFrame->SetBounds({0, 0, 830, 51});
+    settings = static_cast<SettingsGroup*>(panel->SettingsBox->Built());
+    roles = static_cast<RoleGroup*>(panel->RoleBox->Built());
     Start();
   }
   void TearDown() override {
@@ -55,7 +55,7 @@ class ControllerPanel : public WindowTest {
     WindowTest::TearDown();
   }
   int32_t Read(uint16_t port) {
-    TData answer;
+    Value answer;
     box->PortData(answer, port);
     return AsInteger(answer);
   }
@@ -64,7 +64,7 @@ class ControllerPanel : public WindowTest {
     ui_test::TypeText(settings->PortEdit->Handle(), text);
   }
   void Transmit(const std::string& text) {
-    TData value = MakeString(text);
+    Value value = MakeString(text);
     box->PortEvent(value, 0);
   }
   void ExpectDown() {
@@ -88,13 +88,13 @@ class ControllerPanel : public WindowTest {
 
   HostScheme host;
   PanelLog log;
-  std::unique_ptr<THIMultiElement> box;
-  TClassChildPanel_2519080* panel = nullptr;
-  TClassChildGroupBox_25193F0* settings = nullptr;
-  TClassChildGroupBox_25196B0* roles = nullptr;
+  std::unique_ptr<Container> box;
+  ControllerPanel* panel = nullptr;
+  SettingsGroup* settings = nullptr;
+  RoleGroup* roles = nullptr;
 };
 
-TEST_F(ControllerPanel, StartsDownInTheClientRole) {
+TEST_F(ControllerPanelTest, StartsDownInTheClientRole) {
   ExpectDown();
   EXPECT_EQ(ui_test::VisibleText(settings->AddressEdit->Handle()), "127.0.0.1");
   EXPECT_EQ(ui_test::VisibleText(settings->PortEdit->Handle()), "80");
@@ -112,7 +112,7 @@ TEST_F(ControllerPanel, StartsDownInTheClientRole) {
   EXPECT_EQ(set.Width, 830 - 79);
 }
 
-TEST_F(ControllerPanel, RoleFollowsTheRadioButtons) {
+TEST_F(ControllerPanelTest, RoleFollowsTheRadioButtons) {
   ui_test::Click(roles->ServerRadio->Handle());
   EXPECT_EQ(Read(0), 2);
   EXPECT_FALSE(ui::Checked(roles->ClientRadio->Handle()));
@@ -122,7 +122,7 @@ TEST_F(ControllerPanel, RoleFollowsTheRadioButtons) {
   EXPECT_EQ(Read(0), 1);
 }
 
-TEST_F(ControllerPanel, ClientConnectsSendsReceivesAndDisconnects) {
+TEST_F(ControllerPanelTest, ClientConnectsSendsReceivesAndDisconnects) {
   test_peer::Socket server = test_peer::Listen(0);
   SetPort(std::to_string(test_peer::LocalPort(server)) + "x");  // digits, then a letter
   ui_test::Click(settings->ConnectButton->Handle());
@@ -146,7 +146,7 @@ TEST_F(ControllerPanel, ClientConnectsSendsReceivesAndDisconnects) {
   test_peer::Close(server);
 }
 
-TEST_F(ControllerPanel, EnterInThePortEditConnectsToTheAddressOtherKeysDoNothing) {
+TEST_F(ControllerPanelTest, EnterInThePortEditConnectsToTheAddressOtherKeysDoNothing) {
   test_peer::Socket server = test_peer::Listen(0);
   SetPort(std::to_string(test_peer::LocalPort(server)));
   ui_test::PressKey(settings->PortEdit->Handle(), 'A');
@@ -159,7 +159,7 @@ TEST_F(ControllerPanel, EnterInThePortEditConnectsToTheAddressOtherKeysDoNothing
   test_peer::Close(server);
 }
 
-TEST_F(ControllerPanel, AFailedConnectChangesNothing) {
+TEST_F(ControllerPanelTest, AFailedConnectChangesNothing) {
   SetPort(std::to_string(FreePort()));
   ui_test::Click(settings->ConnectButton->Handle());
   SetPort("abc");  // port 0
@@ -168,7 +168,7 @@ TEST_F(ControllerPanel, AFailedConnectChangesNothing) {
   ExpectDown();
 }
 
-TEST_F(ControllerPanel, PeerClosingTheConnectionRestoresTheControls) {
+TEST_F(ControllerPanelTest, PeerClosingTheConnectionRestoresTheControls) {
   test_peer::Socket server = test_peer::Listen(0);
   SetPort(std::to_string(test_peer::LocalPort(server)));
   ui_test::Click(settings->ConnectButton->Handle());
@@ -180,7 +180,7 @@ TEST_F(ControllerPanel, PeerClosingTheConnectionRestoresTheControls) {
   test_peer::Close(server);
 }
 
-TEST_F(ControllerPanel, ServerListsClientsOnEveryChangeAndClosesLastAcceptedFirst) {
+TEST_F(ControllerPanelTest, ServerListsClientsOnEveryChangeAndClosesLastAcceptedFirst) {
   uint16_t port = FreePort();
   ui_test::Click(roles->ServerRadio->Handle());
   SetPort(std::to_string(port));
@@ -217,7 +217,7 @@ TEST_F(ControllerPanel, ServerListsClientsOnEveryChangeAndClosesLastAcceptedFirs
   EXPECT_TRUE(test_peer::WaitClosed(b));
 }
 
-TEST_F(ControllerPanel, ServerDropsADepartedClientFromTheList) {
+TEST_F(ControllerPanelTest, ServerDropsADepartedClientFromTheList) {
   uint16_t port = FreePort();
   ui_test::Click(roles->ServerRadio->Handle());
   SetPort(std::to_string(port));
@@ -247,7 +247,7 @@ TEST_F(ControllerPanel, ServerDropsADepartedClientFromTheList) {
   ExpectDown();
 }
 
-TEST_F(ControllerPanel, ServerOnPortZeroListensOnAPortTheSystemChooses) {
+TEST_F(ControllerPanelTest, ServerOnPortZeroListensOnAPortTheSystemChooses) {
   ui_test::Click(roles->ServerRadio->Handle());
   SetPort("abc");
   ui_test::Click(settings->ConnectButton->Handle());
@@ -260,7 +260,7 @@ TEST_F(ControllerPanel, ServerOnPortZeroListensOnAPortTheSystemChooses) {
   EXPECT_EQ(Read(0), 1);
 }
 
-TEST_F(ControllerPanel, ServerOnATakenPortStaysDown) {
+TEST_F(ControllerPanelTest, ServerOnATakenPortStaysDown) {
   test_peer::Socket taken = test_peer::Listen(0);
   ui_test::Click(roles->ServerRadio->Handle());
   SetPort(std::to_string(test_peer::LocalPort(taken)));
@@ -270,7 +270,7 @@ TEST_F(ControllerPanel, ServerOnATakenPortStaysDown) {
   test_peer::Close(taken);
 }
 
-TEST_F(ControllerPanel, HostCheckPutsTheAnsweringAddressIntoTheEdit) {
+TEST_F(ControllerPanelTest, HostCheckPutsTheAnsweringAddressIntoTheEdit) {
   ui::SetText(settings->AddressEdit->Handle(), "localhost");
   ui_test::Click(settings->PingButton->Handle());
   EXPECT_EQ(ui_test::VisibleText(settings->AddressEdit->Handle()), "127.0.0.1");
@@ -286,7 +286,7 @@ TEST_F(ControllerPanel, HostCheckPutsTheAnsweringAddressIntoTheEdit) {
   test_peer::Close(server);
 }
 
-TEST_F(ControllerPanel, HostCheckFailureShowsTheInformationBox) {
+TEST_F(ControllerPanelTest, HostCheckFailureShowsTheInformationBox) {
   ui::SetText(settings->AddressEdit->Handle(), "no such host");  // a space: no lookup goes out
   std::string caption, text;
   ui_test::AnswerNextMessageBox([&](const std::string& c, const std::string& t) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "scheme/exchange/hiChildGroupBox_2519E40.h"
-#include "scheme/exchange/hiChildGroupBox_2519EF0.h"
-#include "scheme/exchange/hiChildPanel_2519760.h"
-#include "scheme/exchange/hiChildGroupBox_2519970.h"
+#include "scheme/exchange/connections_group.h"
+#include "scheme/exchange/reception_group.h"
+#include "scheme/exchange/exchange_panel.h"
+#include "scheme/exchange/transmission_group.h"
 #include "tests/support/recorder.h"
 #include "tests/support/scheme_host.h"
 
@@ -13,10 +13,10 @@ using ConnectionsList = WindowTest;
 
 TEST_F(ConnectionsList, AddsClearsShowsAndHides) {
   HostScheme host;
-  THIMultiElement box(form.get(), &host, 1, 0);
-  auto* group = BuildChild<TClassChildGroupBox_2519E40>(box);
+  Container box(form.get(), &host, 1, 0);
+  auto* group = BuildChild<ConnectionsGroup>(box);
   Start();
-  auto port = [&](uint16_t i, TData v) { box.PortEvent(v, i); };
+  auto port = [&](uint16_t i, Value v) { box.PortEvent(v, i); };
   ui::Control* memo = group->ConnectionsMemo->Handle();
 
   EXPECT_FALSE(ui_test::ShownOnScreen(group->ConnectionsFrame->Handle()));
@@ -40,19 +40,19 @@ using Reception = WindowTest;
 
 TEST_F(Reception, AppendsValuesInTheirColourAndClearsOnDoubleClick) {
   HostScheme host;
-  THIMultiElement box(form.get(), &host, 0, 0);
-  auto* group = BuildChild<TClassChildGroupBox_2519EF0>(box);
+  Container box(form.get(), &host, 0, 0);
+  auto* group = BuildChild<ReceptionGroup>(box);
   group->ReceptionFrame->SetBounds({0, 0, 594, 140});
   Start();
   ui::Control* log = group->Log->Handle();
 
-  TData abc = MakeString("abc");
+  Value abc = MakeString("abc");
   box.PortEvent(abc, 0);
-  TData def = MakeString("def\r\n");
+  Value def = MakeString("def\r\n");
   box.PortEvent(def, 0);
-  TData hello = MakeString("hello");
-  TData* anchor = AppendChain(hello, MakeString("127.0.0.1"));
-  TData fired = hello;
+  Value hello = MakeString("hello");
+  Value* anchor = AppendChain(hello, MakeString("127.0.0.1"));
+  Value fired = hello;
   box.PortEvent(fired, 0);
   FreeChainTail(*anchor);
 
@@ -67,36 +67,36 @@ TEST_F(Reception, AppendsValuesInTheirColourAndClearsOnDoubleClick) {
   EXPECT_EQ(ui_test::VisibleText(log), "abcdef\nhello");
   ui_test::DoubleClick(log);
   EXPECT_EQ(ui_test::VisibleText(log), "");
-  TData after = MakeString("again");
+  Value after = MakeString("again");
   box.PortEvent(after, 0);
   EXPECT_EQ(ui_test::VisibleText(log), "again");
 }
 
 TEST_F(Reception, AZeroByteHidesNothingThatFollows) {
   HostScheme host;
-  THIMultiElement box(form.get(), &host, 0, 0);
-  auto* group = BuildChild<TClassChildGroupBox_2519EF0>(box);
+  Container box(form.get(), &host, 0, 0);
+  auto* group = BuildChild<ReceptionGroup>(box);
   Start();
-  TData value = MakeString(std::string("ab\0cd", 5));
+  Value value = MakeString(std::string("ab\0cd", 5));
   box.PortEvent(value, 0);
   EXPECT_EQ(ui_test::VisibleText(group->Log->Handle()), u8"ab\u25A1cd");
 }
 
 // The exchange panel with its two data inputs answered by the test, as the controller would.
-class ExchangePanel : public WindowTest {
+class ExchangePanelTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    role.Value = MakeInteger(1);
-    count.Value = MakeInteger(0);
-    box = std::make_unique<THIMultiElement>(form.get(), &host, 1, 2);
-    box->Outputs[0] = transmitted.Link();
-    box->DataInputs[0] = role.Link();
-    box->DataInputs[1] = count.Link();
-    panel = BuildChild<TClassChildPanel_2519760>(*box);
-    panel->Panel->SetBounds({0, 0, 594, 180});
-    transmit = static_cast<TClassChildGroupBox_2519970*>(panel->TransmitBox->Scheme());
-    list = static_cast<TClassChildGroupBox_2519E40*>(panel->ConnectionsBox->Scheme());
+    role.Answer = MakeInteger(1);
+    count.Answer = MakeInteger(0);
+    box = std::make_unique<Container>(form.get(), &host, 1, 2);
+    box->Outputs[0] = transmitted.Input();
+    box->DataInputs[0] = role.Point();
+    box->DataInputs[1] = count.Point();
+    panel = BuildChild<ExchangePanel>(*box);
+    panel->PanelFrame->SetBounds({0, 0, 594, 180});
+    transmit = static_cast<TransmissionGroup*>(panel->TransmitBox->Built());
+    list = static_cast<ConnectionsGroup*>(panel->ConnectionsBox->Built());
     Start();
   }
   void TearDown() override {
@@ -104,15 +104,15 @@ class ExchangePanel : public WindowTest {
     WindowTest::TearDown();
   }
   void LinkState(int v) {
-    TData d = MakeInteger(v);
+    Value d = MakeInteger(v);
     box->PortEvent(d, 2);
   }
   // The controller's re-sending: ListReset with the cause, then one ListItem per client.
-  void Resend(TData cause, std::vector<std::string> clients) {
-    count.Value = MakeInteger(int32_t(clients.size()));
+  void Resend(Value cause, std::vector<std::string> clients) {
+    count.Answer = MakeInteger(int32_t(clients.size()));
     box->PortEvent(cause, 1);
     for (auto& c : clients) {
-      TData item = MakeString(c);
+      Value item = MakeString(c);
       box->PortEvent(item, 0);
     }
   }
@@ -123,13 +123,13 @@ class ExchangePanel : public WindowTest {
   HostScheme host;
   ValueSource role, count;
   Recorder transmitted;
-  std::unique_ptr<THIMultiElement> box;
-  TClassChildPanel_2519760* panel = nullptr;
-  TClassChildGroupBox_2519970* transmit = nullptr;
-  TClassChildGroupBox_2519E40* list = nullptr;
+  std::unique_ptr<Container> box;
+  ExchangePanel* panel = nullptr;
+  TransmissionGroup* transmit = nullptr;
+  ConnectionsGroup* list = nullptr;
 };
 
-TEST_F(ExchangePanel, ClientRoleSendFollowsTheConnectionAndTheListStaysHidden) {
+TEST_F(ExchangePanelTest, ClientRoleSendFollowsTheConnectionAndTheListStaysHidden) {
   EXPECT_FALSE(SendEnabled());
   EXPECT_FALSE(ListShown());
   LinkState(1);
@@ -140,8 +140,8 @@ TEST_F(ExchangePanel, ClientRoleSendFollowsTheConnectionAndTheListStaysHidden) {
   EXPECT_FALSE(ListShown());
 }
 
-TEST_F(ExchangePanel, ServerRoleFollowsTheClientList) {
-  role.Value = MakeInteger(2);
+TEST_F(ExchangePanelTest, ServerRoleFollowsTheClientList) {
+  role.Answer = MakeInteger(2);
   LinkState(1);
   EXPECT_TRUE(ListShown()) << "listening shows the empty list";
   EXPECT_FALSE(SendEnabled()) << "and leaves Send alone";
@@ -166,27 +166,27 @@ TEST_F(ExchangePanel, ServerRoleFollowsTheClientList) {
   EXPECT_FALSE(SendEnabled());
 }
 
-TEST_F(ExchangePanel, LayoutGivesTheListAStripOnTheLeft) {
+TEST_F(ExchangePanelTest, LayoutGivesTheListAStripOnTheLeft) {
   ui::Rect whole = ui::Bounds(transmit->TransmitFrame->Handle());
   EXPECT_EQ(whole.Left, 1);
   EXPECT_EQ(whole.Width, 592);
-  role.Value = MakeInteger(2);
+  role.Answer = MakeInteger(2);
   LinkState(1);
   EXPECT_EQ(ui::Bounds(list->ConnectionsFrame->Handle()).Width, 165);
   EXPECT_EQ(ui::Bounds(transmit->TransmitFrame->Handle()).Left, 166);
 }
 
-TEST_F(ExchangePanel, EveryValueOfTheGroupLeavesOnTransmitInOrder) {
+TEST_F(ExchangePanelTest, EveryValueOfTheGroupLeavesOnTransmitInOrder) {
   LinkState(1);
   ui_test::Click(transmit->LfBox->Handle());
   ui_test::Click(transmit->CrBox->Handle());
   ui::SetText(transmit->TextMemo->Handle(), "a\r\nb");
   ui_test::Click(transmit->SendButton->Handle());
   ASSERT_EQ(transmitted.Events.size(), 4u);
-  EXPECT_EQ(AsText(transmitted.Events[0].Value), "a");
-  EXPECT_TRUE(transmitted.Events[1].Value.IsNull());
-  EXPECT_EQ(AsText(transmitted.Events[2].Value), "b");
-  EXPECT_TRUE(transmitted.Events[3].Value.IsNull());
+  EXPECT_EQ(AsText(transmitted.Events[0].First), "a");
+  EXPECT_TRUE(transmitted.Events[1].First.IsNull());
+  EXPECT_EQ(AsText(transmitted.Events[2].First), "b");
+  EXPECT_TRUE(transmitted.Events[3].First.IsNull());
 }
 
 }  // namespace

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <memory>
 
-#include "app/hiMainForm_24B2EB0.h"
+#include "app/main_window_scheme.h"
 #include "platform/test_peer.h"
 #include "platform/ui_test.h"
-#include "scheme/connection/hiChildGroupBox_25193F0.h"
-#include "scheme/connection/hiChildGroupBox_25196B0.h"
-#include "scheme/connection/hiChildPanel_2519080.h"
-#include "scheme/exchange/hiChildGroupBox_2519970.h"
-#include "scheme/exchange/hiChildGroupBox_2519E40.h"
-#include "scheme/exchange/hiChildGroupBox_2519EF0.h"
-#include "scheme/exchange/hiChildPanel_2519760.h"
+#include "scheme/connection/settings_group.h"
+#include "scheme/connection/role_group.h"
+#include "scheme/connection/controller_panel.h"
+#include "scheme/exchange/transmission_group.h"
+#include "scheme/exchange/connections_group.h"
+#include "scheme/exchange/reception_group.h"
+#include "scheme/exchange/exchange_panel.h"
 
 namespace {
 
@@ -28,20 +28,20 @@ std::string Hex(const std::string& bytes) {
 }
 
 // The whole program's window, started as the entry starts it, driven as a user drives it.
-class MainWindow : public testing::Test {
+class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     SetFiringEnabled(false);
-    scheme = std::make_unique<TClassMainForm_24B2EB0>();
+    scheme = std::make_unique<MainWindowScheme>();
     RunStartStep();
     ui::ProcessPendingEvents();
-    controller = static_cast<TClassChildPanel_2519080*>(scheme->ControllerBox->Scheme());
-    settings = static_cast<TClassChildGroupBox_25193F0*>(controller->SettingsBox->Scheme());
-    roles = static_cast<TClassChildGroupBox_25196B0*>(controller->RoleBox->Scheme());
-    exchange = static_cast<TClassChildPanel_2519760*>(scheme->ExchangeBox->Scheme());
-    transmit = static_cast<TClassChildGroupBox_2519970*>(exchange->TransmitBox->Scheme());
-    list = static_cast<TClassChildGroupBox_2519E40*>(exchange->ConnectionsBox->Scheme());
-    reception = static_cast<TClassChildGroupBox_2519EF0*>(scheme->ReceptionBox->Scheme());
+    controller = static_cast<ControllerPanel*>(scheme->ControllerBox->Built());
+    settings = static_cast<SettingsGroup*>(controller->SettingsBox->Built());
+    roles = static_cast<RoleGroup*>(controller->RoleBox->Built());
+    exchange = static_cast<ExchangePanel*>(scheme->ExchangeBox->Built());
+    transmit = static_cast<TransmissionGroup*>(exchange->TransmitBox->Built());
+    list = static_cast<ConnectionsGroup*>(exchange->ConnectionsBox->Built());
+    reception = static_cast<ReceptionGroup*>(scheme->ReceptionBox->Built());
   }
   void TearDown() override {
     scheme.reset();
@@ -83,22 +83,22 @@ class MainWindow : public testing::Test {
     });
   }
 
-  std::unique_ptr<TClassMainForm_24B2EB0> scheme;
-  TClassChildPanel_2519080* controller = nullptr;
-  TClassChildGroupBox_25193F0* settings = nullptr;
-  TClassChildGroupBox_25196B0* roles = nullptr;
-  TClassChildPanel_2519760* exchange = nullptr;
-  TClassChildGroupBox_2519970* transmit = nullptr;
-  TClassChildGroupBox_2519E40* list = nullptr;
-  TClassChildGroupBox_2519EF0* reception = nullptr;
+  std::unique_ptr<MainWindowScheme> scheme;
+  ControllerPanel* controller = nullptr;
+  SettingsGroup* settings = nullptr;
+  RoleGroup* roles = nullptr;
+  ExchangePanel* exchange = nullptr;
+  TransmissionGroup* transmit = nullptr;
+  ConnectionsGroup* list = nullptr;
+  ReceptionGroup* reception = nullptr;
   test_peer::Socket server = test_peer::None;
 };
 
-TEST_F(MainWindow, LaysOutItsThreeAreasFromTopToBottom) {
+TEST_F(MainWindowTest, LaysOutItsThreeAreasFromTopToBottom) {
   int width = 0, height = 0;
   ui::ClientSize(scheme->MainForm->Handle(), width, height);
-  ui::Rect top = ui::Bounds(controller->Panel->Handle());
-  ui::Rect middle = ui::Bounds(exchange->Panel->Handle());
+  ui::Rect top = ui::Bounds(controller->PanelFrame->Handle());
+  ui::Rect middle = ui::Bounds(exchange->PanelFrame->Handle());
   ui::Rect bottom = ui::Bounds(reception->ReceptionFrame->Handle());
   double free = height - 2 - 51;
   EXPECT_EQ(top.Left, 1);
@@ -114,12 +114,12 @@ TEST_F(MainWindow, LaysOutItsThreeAreasFromTopToBottom) {
   ui_test::Resize(scheme->MainForm->Handle(), 900, 700);  // extra height goes 40 : 60 below the strip
   ui::ClientSize(scheme->MainForm->Handle(), width, height);
   free = height - 2 - 51;
-  EXPECT_EQ(ui::Bounds(controller->Panel->Handle()).Height, 51);
-  EXPECT_EQ(ui::Bounds(exchange->Panel->Handle()).Height, int(std::nearbyint(free / 100 * 40)));
+  EXPECT_EQ(ui::Bounds(controller->PanelFrame->Handle()).Height, 51);
+  EXPECT_EQ(ui::Bounds(exchange->PanelFrame->Handle()).Height, int(std::nearbyint(free / 100 * 40)));
   EXPECT_EQ(ui::Bounds(settings->SettingsFrame->Handle()).Width, width - 2 - 79);
 }
 
-TEST_F(MainWindow, ClientSendsTheWorkedExampleByteForByte) {
+TEST_F(MainWindowTest, ClientSendsTheWorkedExampleByteForByte) {
   test_peer::Socket peer = ConnectClient();
   ASSERT_NE(peer, test_peer::None);
   EXPECT_TRUE(SendEnabled());
@@ -139,7 +139,7 @@ TEST_F(MainWindow, ClientSendsTheWorkedExampleByteForByte) {
   test_peer::Close(server);
 }
 
-TEST_F(MainWindow, EveryEndingsCombinationOnTheWire) {
+TEST_F(MainWindowTest, EveryEndingsCombinationOnTheWire) {
   test_peer::Socket peer = ConnectClient();
   struct Case {
     bool cr, lf;
@@ -163,7 +163,7 @@ TEST_F(MainWindow, EveryEndingsCombinationOnTheWire) {
   test_peer::Close(server);
 }
 
-TEST_F(MainWindow, AWrappedLineGoesOutAsSeveralLines) {
+TEST_F(MainWindowTest, AWrappedLineGoesOutAsSeveralLines) {
   test_peer::Socket peer = ConnectClient();
   std::string longLine;
   for (int i = 0; i < 60; ++i) longLine += "w" + std::to_string(i) + " ";
@@ -187,7 +187,7 @@ TEST_F(MainWindow, AWrappedLineGoesOutAsSeveralLines) {
   test_peer::Close(server);
 }
 
-TEST_F(MainWindow, RussianTextTravelsAsWindows1251) {
+TEST_F(MainWindowTest, RussianTextTravelsAsWindows1251) {
   test_peer::Socket peer = ConnectClient();
   SetMemo("");
   ui_test::TypeText(transmit->TextMemo->Handle(), u8"Привет");
@@ -204,7 +204,7 @@ TEST_F(MainWindow, RussianTextTravelsAsWindows1251) {
   test_peer::Close(server);
 }
 
-TEST_F(MainWindow, ReceivedTextRunsTogetherAndAZeroByteHidesNothing) {
+TEST_F(MainWindowTest, ReceivedTextRunsTogetherAndAZeroByteHidesNothing) {
   test_peer::Socket peer = ConnectClient();
   ASSERT_TRUE(test_peer::Send(peer, "abc"));
   ASSERT_TRUE(ui_test::WaitFor([&] { return LogText() == "abc"; }));
@@ -219,7 +219,7 @@ TEST_F(MainWindow, ReceivedTextRunsTogetherAndAZeroByteHidesNothing) {
   test_peer::Close(server);
 }
 
-TEST_F(MainWindow, ServerSendsToEveryClientAndListsThemInOrder) {
+TEST_F(MainWindowTest, ServerSendsToEveryClientAndListsThemInOrder) {
   uint16_t port = StartServer();
   EXPECT_TRUE(ListShown());
   EXPECT_FALSE(SendEnabled());
@@ -262,7 +262,7 @@ TEST_F(MainWindow, ServerSendsToEveryClientAndListsThemInOrder) {
   EXPECT_TRUE(test_peer::WaitClosed(d));
 }
 
-TEST_F(MainWindow, ClientDisconnectDisablesSend) {
+TEST_F(MainWindowTest, ClientDisconnectDisablesSend) {
   test_peer::Socket peer = ConnectClient();
   EXPECT_TRUE(SendEnabled());
   ui_test::Click(settings->DisconnectButton->Handle());

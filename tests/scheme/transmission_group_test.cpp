@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "scheme/exchange/hiChildGroupBox_2519970.h"
+#include "scheme/exchange/transmission_group.h"
 #include "tests/support/recorder.h"
 #include "tests/support/scheme_host.h"
 
 namespace {
 
-class TransmissionGroup : public WindowTest {
+class TransmissionGroupTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    box = std::make_unique<THIMultiElement>(form.get(), &host, 1, 0);
-    box->Outputs[0] = sent.Link();
-    group = BuildChild<TClassChildGroupBox_2519970>(*box);
+    box = std::make_unique<Container>(form.get(), &host, 1, 0);
+    box->Outputs[0] = sent.Input();
+    group = BuildChild<TransmissionGroup>(*box);
     group->TransmitFrame->SetBounds({0, 0, 427, 178});
     Start();
   }
@@ -20,22 +20,22 @@ class TransmissionGroup : public WindowTest {
     box.reset();
     WindowTest::TearDown();
   }
-  void Enable(TData value) { box->PortEvent(value, 0); }
+  void Enable(Value value) { box->PortEvent(value, 0); }
   void SetMemo(const std::string& text) { ui::SetText(group->TextMemo->Handle(), text); }
   // What Transmit carried, a null value shown as "<null>".
   std::vector<std::string> Sent() const {
     std::vector<std::string> out;
-    for (const auto& e : sent.Events) out.push_back(e.Value.IsNull() ? "<null>" : AsText(e.Value));
+    for (const auto& e : sent.Events) out.push_back(e.First.IsNull() ? "<null>" : AsText(e.First));
     return out;
   }
 
   HostScheme host;
   Recorder sent;
-  std::unique_ptr<THIMultiElement> box;
-  TClassChildGroupBox_2519970* group = nullptr;
+  std::unique_ptr<Container> box;
+  TransmissionGroup* group = nullptr;
 };
 
-TEST_F(TransmissionGroup, StartsWithTheDesignedState) {
+TEST_F(TransmissionGroupTest, StartsWithTheDesignedState) {
   EXPECT_FALSE(ui::Enabled(group->SendButton->Handle()));
   EXPECT_EQ(ui_test::VisibleText(group->TextMemo->Handle()), "123qweasd");
   EXPECT_TRUE(ui::Checked(group->CrBox->Handle()));
@@ -44,7 +44,7 @@ TEST_F(TransmissionGroup, StartsWithTheDesignedState) {
   EXPECT_EQ(ui_test::VisibleText(group->SendButton->Handle()), u8"Отправить");
 }
 
-TEST_F(TransmissionGroup, TypedLinesGoOutEachFollowedByItsEnding) {
+TEST_F(TransmissionGroupTest, TypedLinesGoOutEachFollowedByItsEnding) {
   Enable(MakeInteger(1));
   SetMemo("");
   ui_test::TypeText(group->TextMemo->Handle(), "ab");
@@ -59,7 +59,7 @@ TEST_F(TransmissionGroup, TypedLinesGoOutEachFollowedByItsEnding) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"ab", "\r\n", "cd", "\r\n", "", "\r\n"}));
 }
 
-TEST_F(TransmissionGroup, EndingsFollowTheBoxes) {
+TEST_F(TransmissionGroupTest, EndingsFollowTheBoxes) {
   Enable(MakeInteger(1));
   SetMemo("x");
   struct Case {
@@ -75,14 +75,14 @@ TEST_F(TransmissionGroup, EndingsFollowTheBoxes) {
   }
 }
 
-TEST_F(TransmissionGroup, AnEmptyMemoIsOneEmptyLine) {
+TEST_F(TransmissionGroupTest, AnEmptyMemoIsOneEmptyLine) {
   Enable(MakeInteger(1));
   SetMemo("");
   ui_test::Click(group->SendButton->Handle());
   EXPECT_EQ(Sent(), (std::vector<std::string>{"", "\r\n"}));
 }
 
-TEST_F(TransmissionGroup, AWrappedLineIsSentAsItsDisplayLines) {
+TEST_F(TransmissionGroupTest, AWrappedLineIsSentAsItsDisplayLines) {
   Enable(MakeInteger(1));
   std::string longLine;
   for (int i = 0; i < 40; ++i) longLine += "word" + std::to_string(i) + " ";
@@ -98,7 +98,7 @@ TEST_F(TransmissionGroup, AWrappedLineIsSentAsItsDisplayLines) {
   EXPECT_EQ(joined, longLine);
 }
 
-TEST_F(TransmissionGroup, CtrlShiftEnterSendsEvenWhileTheButtonIsDisabled) {
+TEST_F(TransmissionGroupTest, CtrlShiftEnterSendsEvenWhileTheButtonIsDisabled) {
   SetMemo("q");
   ui::Control* memo = group->TextMemo->Handle();
   ui_test::PressKey(memo, ui::VkReturn);
@@ -112,9 +112,9 @@ TEST_F(TransmissionGroup, CtrlShiftEnterSendsEvenWhileTheButtonIsDisabled) {
   EXPECT_EQ(Sent()[1], "\r\n");
 }
 
-TEST_F(TransmissionGroup, EnableSendFollowsTruth) {
+TEST_F(TransmissionGroupTest, EnableSendFollowsTruth) {
   struct Case {
-    TData value;
+    Value value;
     bool enabled;
   } cases[] = {{MakeInteger(1), true}, {MakeInteger(0), false}, {MakeString("0"), true},
                {MakeInteger(0), false}, {MakeNull(), true}};

@@ -6,7 +6,7 @@
 #include "elements/link.h"
 
 struct Recorded {
-  TData Value;                     // the first value, cut from its chain
+  Value First;                     // the first value, cut from its chain
   std::vector<std::string> Chain;  // AsText of every value of the chain, the first included
   uint16_t Index = 0;
 };
@@ -15,19 +15,19 @@ class Recorder {
  public:
   std::vector<Recorded> Events;
 
-  void doEvent(TData& value, uint16_t index) {
+  void Take(Value& value, uint16_t index) {
     Recorded r;
-    r.Value = value;
-    r.Value.Next = nullptr;
-    r.Value.Kind = value.KindOf();
-    for (const TData* d = &value; d; d = d->Next) r.Chain.push_back(AsText(*d));
+    r.First = value;
+    r.First.Next = nullptr;
+    r.First.Kind = value.KindOf();
+    for (const Value* d = &value; d; d = d->Next) r.Chain.push_back(AsText(*d));
     r.Index = index;
     Events.push_back(r);
   }
-  TLink Link(uint16_t index = 0) { return LinkTo<&Recorder::doEvent>(this, index); }
+  Link Input(uint16_t index = 0) { return LinkTo<&Recorder::Take>(this, index); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (const auto& e : Events) texts.push_back(AsText(e.Value));
+    for (const auto& e : Events) texts.push_back(AsText(e.First));
     return texts;
   }
 };
@@ -35,13 +35,13 @@ class Recorder {
 // A data point for tests: answers whatever value it holds.
 class ValueSource {
  public:
-  TData Value;
+  Value Answer;
   int Reads = 0;
-  void Read(TData& answer, uint16_t) {
+  void Read(Value& answer, uint16_t) {
     ++Reads;
-    answer = Value;
+    answer = Answer;
   }
-  TLink Link() { return LinkTo<&ValueSource::Read>(this); }
+  Link Point() { return LinkTo<&ValueSource::Read>(this); }
 };
 
 // Turns firing on for one test and off again afterwards, as the start step would.

@@ -1,12 +1,12 @@
 #pragma once
 // Hosts one child scheme in a container on a test window, as its parent scheme would.
-#include "elements/multi.h"
+#include "elements/container.h"
 #include "tests/support/window_fixture.h"
 
-class HostScheme : public TScheme {};
+class HostScheme : public Scheme {};
 
 template <class Child>
-Child* BuildChild(THIMultiElement& container) {
+Child* BuildChild(Container& container) {
   container.SetFactory(ChildFactory<Child>);
-  return static_cast<Child*>(container.Scheme());
+  return static_cast<Child*>(container.Built());
 }

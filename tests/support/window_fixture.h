@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "elements/hiMainForm.h"
+#include "elements/main_window.h"
 #include "elements/link.h"
 #include "platform/ui_test.h"
 
@@ -12,7 +12,7 @@ class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
     SetFiringEnabled(false);
-    form = std::make_unique<THIMainForm>();
+    form = std::make_unique<MainWindow>();
     form->Width = 600, form->Height = 400;
     form->Init();
   }
@@ -25,5 +25,5 @@ class WindowTest : public testing::Test {
     form.reset();
     SetFiringEnabled(false);
   }
-  std::unique_ptr<THIMainForm> form;
+  std::unique_ptr<MainWindow> form;
 };

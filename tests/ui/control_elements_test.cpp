@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "elements/hiButton.h"
-#include "elements/hiCheckBox.h"
-#include "elements/hiEdit.h"
-#include "elements/hiGroupBox.h"
-#include "elements/hiKeyMask.h"
-#include "elements/hiMemo.h"
-#include "elements/hiMessage.h"
-#include "elements/hiMinMaxSize.h"
-#include "elements/hiPanel.h"
-#include "elements/hiRadioButton.h"
-#include "elements/hiRichEdit.h"
+#include "elements/button.h"
+#include "elements/check_box.h"
+#include "elements/edit.h"
+#include "elements/group_box.h"
+#include "elements/key_filter.h"
+#include "elements/memo.h"
+#include "elements/message_dialog.h"
+#include "elements/size_limits.h"
+#include "elements/panel.h"
+#include "elements/radio_button.h"
+#include "elements/rich_edit.h"
 #include "elements/value_array.h"
 #include "tests/support/recorder.h"
 #include "tests/support/window_fixture.h"
@@ -27,25 +27,25 @@ T* Place(T* control, int left, int top, int width, int height) {
 using ControlElements = WindowTest;
 
 TEST_F(ControlElements, EditReportsKeysWithTheirCodesAndSetsTextWithoutChange) {
-  THIEdit edit(form.get());
+  Edit edit(form.get());
   edit.Caption = "127.0.0.1";
   Place(&edit, 10, 10, 188, 20);
   Recorder keys, changes;
-  edit.EventKeyDown = keys.Link();
-  edit.EventChange = changes.Link();
+  edit.OnKeyDown = keys.Input();
+  edit.OnChange = changes.Input();
   Start();
 
   ui_test::PressKey(edit.Handle(), 'A');
   ui_test::PressKey(edit.Handle(), ui::VkReturn);
   EXPECT_EQ(keys.Texts(), (std::vector<std::string>{"65", "13"}));
-  EXPECT_EQ(keys.Events[0].Value.KindOf(), dtInteger);
+  EXPECT_EQ(keys.Events[0].First.KindOf(), dtInteger);
 
-  FireString(LinkTo<&THIEdit::doText>(&edit), "10.0.0.1");
+  FireString(LinkTo<&Edit::SetText>(&edit), "10.0.0.1");
   EXPECT_TRUE(changes.Events.empty());
-  TData text;
+  Value text;
   edit.GetText(text, 0);
   EXPECT_EQ(AsText(text), "10.0.0.1");
-  FireInteger(LinkTo<&THIEdit::doText>(&edit), 42);
+  FireInteger(LinkTo<&Edit::SetText>(&edit), 42);
   EXPECT_EQ(ui_test::VisibleText(edit.Handle()), "42");
 
   ui_test::TypeText(edit.Handle(), "x");
@@ -53,44 +53,44 @@ TEST_F(ControlElements, EditReportsKeysWithTheirCodesAndSetsTextWithoutChange) {
 }
 
 TEST_F(ControlElements, EnableAndShowInputsFollowTruth) {
-  THIButton button(form.get());
+  Button button(form.get());
   button.Caption = "b";
   Place(&button, 10, 10, 70, 35);
   Recorder clicks;
-  button.EventClick = clicks.Link();
+  button.OnClick = clicks.Input();
   Start();
 
   struct Case {
-    TData value;
+    Value value;
     bool enabled;
   } cases[] = {{MakeInteger(0), false}, {MakeString("0"), true}, {MakeInteger(0), false}, {MakeNull(), true},
                {MakeInteger(0), false}, {MakeInteger(7), true}};
   for (auto& c : cases) {
-    Fire(LinkTo<&THIControl::doEnabled>(&button), c.value);
+    Fire(LinkTo<&Control::SetEnabled>(&button), c.value);
     EXPECT_EQ(ui::Enabled(button.Handle()), c.enabled);
   }
   ui_test::Click(button.Handle());
-  FireInteger(LinkTo<&THIControl::doEnabled>(&button), 0);
+  FireInteger(LinkTo<&Control::SetEnabled>(&button), 0);
   ui_test::Click(button.Handle());
   ASSERT_EQ(clicks.Events.size(), 1u);
-  EXPECT_TRUE(clicks.Events[0].Value.IsNull());
+  EXPECT_TRUE(clicks.Events[0].First.IsNull());
 
-  FireInteger(LinkTo<&THIControl::doVisible>(&button), 0);
+  FireInteger(LinkTo<&Control::SetVisible>(&button), 0);
   EXPECT_FALSE(ui_test::ShownOnScreen(button.Handle()));
-  FireString(LinkTo<&THIControl::doVisible>(&button), "0");
+  FireString(LinkTo<&Control::SetVisible>(&button), "0");
   EXPECT_TRUE(ui_test::ShownOnScreen(button.Handle()));
 }
 
 TEST_F(ControlElements, RadioButtonsOfOneParentFormOneGroup) {
-  THIGroupBox frame(form.get());
+  GroupBox frame(form.get());
   Place(&frame, 1, 1, 72, 49);
-  THIRadioButton client(&frame), server(&frame);
+  RadioButton client(&frame), server(&frame);
   client.Selected = true;
   Place(&client, 10, 15, 55, 15);
   Place(&server, 10, 30, 55, 15);
   Recorder clientClicks, serverClicks;
-  client.EventClick = clientClicks.Link();
-  server.EventClick = serverClicks.Link();
+  client.OnClick = clientClicks.Input();
+  server.OnClick = serverClicks.Input();
   Start();
 
   EXPECT_TRUE(ui::Checked(client.Handle()));
@@ -100,23 +100,23 @@ TEST_F(ControlElements, RadioButtonsOfOneParentFormOneGroup) {
   ui_test::Click(server.Handle());  // already selected: raised all the same
   EXPECT_EQ(serverClicks.Events.size(), 2u);
 
-  FireInteger(LinkTo<&THIControl::doEnabled>(&frame), 0);
+  FireInteger(LinkTo<&Control::SetEnabled>(&frame), 0);
   ui_test::Click(client.Handle());
   EXPECT_TRUE(clientClicks.Events.empty()) << "a disabled group box disables its radio buttons";
   EXPECT_TRUE(ui::Checked(server.Handle()));
-  FireInteger(LinkTo<&THIControl::doEnabled>(&frame), 1);
+  FireInteger(LinkTo<&Control::SetEnabled>(&frame), 1);
   ui_test::Click(client.Handle());
   EXPECT_EQ(clientClicks.Events.size(), 1u);
   EXPECT_TRUE(ui::Checked(client.Handle()));
 }
 
 TEST_F(ControlElements, CheckBoxAnswersOneOrZero) {
-  THICheckBox box(form.get());
+  CheckBox box(form.get());
   box.Caption = "r";
   box.Checked = true;
   Place(&box, 80, 7, 30, 20);
   Start();
-  TData answer;
+  Value answer;
   box.GetChecked(answer, 0);
   EXPECT_EQ(answer.KindOf(), dtInteger);
   EXPECT_EQ(answer.IntValue, 1);
@@ -127,29 +127,29 @@ TEST_F(ControlElements, CheckBoxAnswersOneOrZero) {
 
 struct KeyLog {
   std::vector<std::string> order;
-  void Key(TData& value, uint16_t) { order.push_back("key " + AsText(value)); }
+  void Key(Value& value, uint16_t) { order.push_back("key " + AsText(value)); }
 };
 
 TEST_F(ControlElements, GroupBoxReportsKeysOfItsControlsAndKeyMaskReadsModifiers) {
-  THIGroupBox frame(form.get());
+  GroupBox frame(form.get());
   Place(&frame, 10, 10, 300, 200);
-  THIMemo memo(&frame);
+  Memo memo(&frame);
   Place(&memo, 2, 15, 296, 150);
   KeyLog log;
-  frame.EventKeyDown = LinkTo<&KeyLog::Key>(&log);
-  THIKeyMask mask;
+  frame.OnKeyDown = LinkTo<&KeyLog::Key>(&log);
+  KeyFilter mask;
   mask.Key = 13;
-  mask.Shift = THIKeyMask::Down;
-  mask.Ctrl = THIKeyMask::Down;
+  mask.Shift = KeyFilter::Down;
+  mask.Ctrl = KeyFilter::Down;
   Recorder matched;
-  mask.EventKey = matched.Link();
+  mask.OnMatch = matched.Input();
   Start();
 
   ui_test::PressKey(memo.Handle(), 'Q');
   EXPECT_EQ(log.order, std::vector<std::string>{"key 81"});
 
   // The mask sees the modifiers held during the key press.
-  frame.EventKeyDown = LinkTo<&THIKeyMask::doKey>(&mask);
+  frame.OnKeyDown = LinkTo<&KeyFilter::Filter>(&mask);
   ui_test::PressKey(memo.Handle(), ui::VkReturn);
   ui_test::PressKey(memo.Handle(), ui::VkReturn, ui::ModCtrl);
   ui_test::PressKey(memo.Handle(), ui::VkReturn, ui::ModShift);
@@ -160,13 +160,13 @@ TEST_F(ControlElements, GroupBoxReportsKeysOfItsControlsAndKeyMaskReadsModifiers
   EXPECT_EQ(matched.Texts(), (std::vector<std::string>{"13", "13"}));
 }
 
-std::vector<std::string> Lines(THIMemo& memo) {
-  TData answer;
+std::vector<std::string> Lines(Memo& memo) {
+  Value answer;
   memo.GetLines(answer, 0);
   std::vector<std::string> lines;
-  TValueArray* array = AsArray(answer);
+  ValueArray* array = AsArray(answer);
   for (int32_t i = 0;; ++i) {
-    TData item;
+    Value item;
     if (!array->GetItem(MakeInteger(i), item)) break;
     lines.push_back(AsText(item));
   }
@@ -175,11 +175,11 @@ std::vector<std::string> Lines(THIMemo& memo) {
 }
 
 TEST_F(ControlElements, MemoAddPutsEachValueOnALineOfItsOwn) {
-  THIMemo memo(form.get());
+  Memo memo(form.get());
   memo.ReadOnly = true;
   Place(&memo, 10, 10, 300, 200);
   Start();
-  auto add = [&](TData v) { Fire(LinkTo<&THIMemo::doAdd>(&memo), v); };
+  auto add = [&](Value v) { Fire(LinkTo<&Memo::Add>(&memo), v); };
 
   EXPECT_EQ(Lines(memo), std::vector<std::string>{""}) << "an empty memo has one empty line";
   add(MakeString("127.0.0.1"));
@@ -191,25 +191,25 @@ TEST_F(ControlElements, MemoAddPutsEachValueOnALineOfItsOwn) {
   EXPECT_EQ(Lines(memo), (std::vector<std::string>{"127.0.0.1", "10.0.0.2", "", "10.0.0.3"}));
   add(MakeInteger(5));
   EXPECT_EQ(Lines(memo).back(), "5");
-  FireNull(LinkTo<&THIMemo::doClear>(&memo));
+  FireNull(LinkTo<&Memo::Clear>(&memo));
   add(MakeString("a"));
   EXPECT_EQ(ui::Text(memo.Handle()), "a");
 }
 
 TEST_F(ControlElements, RichEditTakesColourAndStyleFromTheChain) {
-  THIRichEdit log(form.get());
+  RichEdit log(form.get());
   log.Font.Charset = 204;
   Place(&log, 10, 10, 400, 200);
   Start();
 
-  FireString(LinkTo<&THIRichEdit::doAdd>(&log), "black ");
-  TData value = MakeString("red");
-  TData* anchor = AppendChain(value, MakeString("127.0.0.1"));
+  FireString(LinkTo<&RichEdit::Add>(&log), "black ");
+  Value value = MakeString("red");
+  Value* anchor = AppendChain(value, MakeString("127.0.0.1"));
   AppendChain(value, MakeInteger(1 | 4));
-  TData fired = value;
-  Fire(LinkTo<&THIRichEdit::doAdd>(&log), fired);
+  Value fired = value;
+  Fire(LinkTo<&RichEdit::Add>(&log), fired);
   FreeChainTail(*anchor);
-  FireNull(LinkTo<&THIRichEdit::doAdd>(&log));  // no text: nothing added
+  FireNull(LinkTo<&RichEdit::Add>(&log));  // no text: nothing added
 
   auto runs = ui_test::RichRuns(log.Handle());
   ASSERT_EQ(runs.size(), 2u);
@@ -222,36 +222,36 @@ TEST_F(ControlElements, RichEditTakesColourAndStyleFromTheChain) {
   EXPECT_FALSE(runs[1].Italic);
   EXPECT_TRUE(runs[1].Underline);
 
-  for (int i = 0; i < 200; ++i) FireString(LinkTo<&THIRichEdit::doAdd>(&log), "line " + std::to_string(i) + "\r\n");
+  for (int i = 0; i < 200; ++i) FireString(LinkTo<&RichEdit::Add>(&log), "line " + std::to_string(i) + "\r\n");
   ui::ProcessPendingEvents();
   EXPECT_TRUE(ui_test::ShowsTheEnd(log.Handle())) << "the caret and the view follow the newest text";
   runs = ui_test::RichRuns(log.Handle());
 
   ui_test::DoubleClick(log.Handle());  // unlinked here: the log keeps its text
   EXPECT_EQ(runs.size(), ui_test::RichRuns(log.Handle()).size());
-  FireNull(LinkTo<&THIRichEdit::doClear>(&log));
+  FireNull(LinkTo<&RichEdit::Clear>(&log));
   EXPECT_TRUE(ui_test::RichRuns(log.Handle()).empty());
 }
 
 TEST_F(ControlElements, MessageShowsItsTextInABoxOwnedByTheWindow) {
-  THIMessage message;
+  MessageDialog message;
   message.Caption = "\xC8\xED\xF4\xEE\xF0\xEC\xE0\xF6\xE8\xFF";  // Информация
   Recorder result;
-  message.EventResult = result.Link();
+  message.OnResult = result.Input();
   Start();
   std::string caption, text;
   ui_test::AnswerNextMessageBox([&](const std::string& c, const std::string& t) {
     caption = c;
     text = t;
   });
-  FireInteger(LinkTo<&THIMessage::doMessage>(&message), 3);
+  FireInteger(LinkTo<&MessageDialog::Show>(&message), 3);
   EXPECT_EQ(caption, u8"Информация");
   EXPECT_EQ(text, "3");
   EXPECT_EQ(result.Events.size(), 1u);
 }
 
 TEST_F(ControlElements, SizeLimiterKeepsTheMinimumTrackingSize) {
-  THIMinMaxSize limiter(form.get());
+  SizeLimits limiter(form.get());
   limiter.MinWidth = 600, limiter.MinHeight = 400;
   limiter.Attach();
   Start();
@@ -266,9 +266,9 @@ TEST_F(ControlElements, SizeLimiterKeepsTheMinimumTrackingSize) {
 }
 
 TEST_F(ControlElements, AlignedChildrenFollowTheirParent) {
-  THIPanel panel(form.get());
+  Panel panel(form.get());
   Place(&panel, 0, 0, 594, 180);
-  THIGroupBox list(&panel), transmit(&panel);
+  GroupBox list(&panel), transmit(&panel);
   list.Align = alLeft;
   list.Visible = false;
   Place(&list, 428, 1, 165, 178);

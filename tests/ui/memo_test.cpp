@@ -22,7 +22,7 @@ struct MemoEvents : ui::Events {
 };
 
 // A shown window holding one memo of 200 x 120 pixels.
-class Memo : public testing::Test {
+class MemoTest : public testing::Test {
  protected:
   void SetUp() override {
     window = ui::Create(ui::Kind::MainWindow, nullptr, nullptr);
@@ -54,7 +54,7 @@ class Memo : public testing::Test {
   ui::Control* memo = nullptr;
 };
 
-TEST_F(Memo, EmptyMemoHasOneEmptyLine) {
+TEST_F(MemoTest, EmptyMemoHasOneEmptyLine) {
   EXPECT_EQ(ui::DisplayLines(memo), std::vector<std::string>{""});
   EXPECT_TRUE(ui::LastLineEmpty(memo));
   ui::SetText(memo, "abc");
@@ -62,7 +62,7 @@ TEST_F(Memo, EmptyMemoHasOneEmptyLine) {
   EXPECT_EQ(ui::DisplayLines(memo), std::vector<std::string>{""}) << "emptied again";
 }
 
-TEST_F(Memo, LinesBreakWhereTheTextDoesAndAtTheEnd) {
+TEST_F(MemoTest, LinesBreakWhereTheTextDoesAndAtTheEnd) {
   struct Case {
     std::string text;
     std::vector<std::string> lines;
@@ -84,7 +84,7 @@ TEST_F(Memo, LinesBreakWhereTheTextDoesAndAtTheEnd) {
   }
 }
 
-TEST_F(Memo, LongLinesWrapAtTheWidthAndResizingMovesTheBreaks) {
+TEST_F(MemoTest, LongLinesWrapAtTheWidthAndResizingMovesTheBreaks) {
   const std::string words = "one two three four five six seven eight nine ten eleven twelve thirteen";
   std::string unbroken;
   for (int i = 0; i < 6; ++i) unbroken += "abcdefghij";
@@ -109,7 +109,7 @@ TEST_F(Memo, LongLinesWrapAtTheWidthAndResizingMovesTheBreaks) {
   }
 }
 
-TEST_F(Memo, LinesOfAHiddenMemoFollowItsWidth) {
+TEST_F(MemoTest, LinesOfAHiddenMemoFollowItsWidth) {
   ui::Control* hidden = MakeMemo(window, {10, 150, 580, 120}, nullptr);
   ui::SetVisible(hidden, false);
   const std::string text = "alpha beta gamma delta epsilon zeta eta theta iota kappa";
@@ -123,7 +123,7 @@ TEST_F(Memo, LinesOfAHiddenMemoFollowItsWidth) {
   EXPECT_EQ(Joined(ui::DisplayLines(hidden)), text);
 }
 
-TEST_F(Memo, AppendTextGoesOnAtTheEndWithoutAChangeEvent) {
+TEST_F(MemoTest, AppendTextGoesOnAtTheEndWithoutAChangeEvent) {
   ui::SetText(memo, "ab");
   ui::AppendText(memo, "cd");
   EXPECT_EQ(ui::Text(memo), "abcd") << "the last line goes on";
@@ -148,7 +148,7 @@ TEST_F(Memo, AppendTextGoesOnAtTheEndWithoutAChangeEvent) {
   EXPECT_EQ(events.changes, 0) << "only the user's changes are reported";
 }
 
-TEST_F(Memo, ReadOnlyMemoIgnoresTypingAndPasting) {
+TEST_F(MemoTest, ReadOnlyMemoIgnoresTypingAndPasting) {
   ui::SetText(memo, "list");
   ui::SetReadOnly(memo, true);
   ui_test::TypeText(memo, "typed\n");
@@ -165,7 +165,7 @@ TEST_F(Memo, ReadOnlyMemoIgnoresTypingAndPasting) {
   EXPECT_GE(events.changes, 2);
 }
 
-TEST_F(Memo, TypedLineBreaksAreLineBreaksOfTheText) {
+TEST_F(MemoTest, TypedLineBreaksAreLineBreaksOfTheText) {
   ui_test::TypeText(memo, "ab\ncd");
   EXPECT_EQ(ui::Text(memo), "ab\r\ncd");
   ui_test::PressKey(memo, ui::VkReturn);
@@ -174,7 +174,7 @@ TEST_F(Memo, TypedLineBreaksAreLineBreaksOfTheText) {
   EXPECT_EQ(ui::DisplayLines(memo), (std::vector<std::string>{"ab", "cd", "", ""}));
 }
 
-TEST_F(Memo, CtrlShiftEnterInsideAGroupBoxIsHandledAsByAMemoAlone) {
+TEST_F(MemoTest, CtrlShiftEnterInsideAGroupBoxIsHandledAsByAMemoAlone) {
   MemoEvents groupEvents, innerEvents;
   ui::Control* group = ui::Create(ui::Kind::GroupBox, window, &groupEvents);
   ui::SetBounds(group, {250, 10, 300, 200});

@@ -28,7 +28,7 @@ struct WindowEvents : ui::Events, ui::Hook {
     resizedHosts.push_back(host);
     resizedTo.push_back(ui::Bounds(host));
   }
-  void SizeLimits(ui::Control*, Limits& limits) override {
+  void LimitSize(ui::Control*, Limits& limits) override {
     if (minWidth) limits.MinWidth = minWidth;
     if (minHeight) limits.MinHeight = minHeight;
   }

@@ -142,7 +142,7 @@ bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
 bool test_peer::NotifierRunning() {
   QObject* application = QCoreApplication::instance();
   return application &&
-         application->findChild<QObject*>(QStringLiteral("TSocket"), Qt::FindDirectChildrenOnly) != nullptr;
+         application->findChild<QObject*>(QStringLiteral("Socket"), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 bool test_peer::FreeHandleZero() {

@@ -153,7 +153,7 @@ void test_peer::Reset(Socket s) {
 }
 
 bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
-  HWND window = FindWindowA("TSocket", nullptr);
+  HWND window = FindWindowA("Socket", nullptr);
   if (!window) return false;
   DWORD start = GetTickCount();
   for (;;) {
@@ -173,7 +173,7 @@ bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
 }
 
 bool test_peer::NotifierRunning() {
-  if (!FindWindowA("TSocket", nullptr)) return false;
+  if (!FindWindowA("Socket", nullptr)) return false;
   SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
   if (probe == INVALID_SOCKET) return WSAGetLastError() != WSANOTINITIALISED;
   closesocket(probe);

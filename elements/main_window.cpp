@@ -1,0 +1,44 @@
+#include "elements/main_window.h"
+
+namespace {
+MainWindow* applicationForm = nullptr;
+}
+
+MainWindow* ApplicationMainWindow() { return applicationForm; }
+
+MainWindow::MainWindow() : Control(ui::Kind::MainWindow, nullptr) {
+  if (!applicationForm) applicationForm = this;
+  RegisterStartHandler([this] { Start(); });
+}
+
+MainWindow::~MainWindow() {
+  if (applicationForm == this) applicationForm = nullptr;
+}
+
+void MainWindow::Initialized() {
+  ui::SetIcon(Handle());
+  Centre();
+}
+
+void MainWindow::Centre() {
+  int screenWidth = 0, screenHeight = 0;
+  ui::ScreenSize(screenWidth, screenHeight);
+  Left = (screenWidth - Width) / 2;
+  Top = (screenHeight - Height) / 2;
+  SetBounds({Left, Top, Width, Height});
+}
+
+void MainWindow::Start() {
+  FireNull(OnCreate);
+  if (!Handle()) return;
+  Centre();
+  SetShown(Visible);
+}
+
+bool MainWindow::CloseQuery() {
+  Value answer;
+  Query(CanClosePoint, answer);
+  if (CanClosePoint.Linked() && !AsTruth(answer)) return false;
+  FireNull(OnClose);
+  return true;
+}

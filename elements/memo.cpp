@@ -1,0 +1,45 @@
+#include "elements/memo.h"
+
+#include "elements/take.h"
+
+Memo::Memo(Control* parent) : Control(ui::Kind::Memo, parent) {
+  Color = ui::SysColor::Window;
+  // An enumeration walks from index 0: reading the lines afresh there keeps a walk over a long text
+  // linear, and nothing changes the memo while a walk runs.
+  lines_.GetItem = [this](const Value& index, Value& value) {
+    int32_t i = AsIndex(index);
+    if (i == 0 || shownLines_.empty()) shownLines_ = ui::DisplayLines(Handle());
+    if (i < 0 || size_t(i) >= shownLines_.size()) {
+      value = MakeNull();
+      return false;
+    }
+    value = MakeString(shownLines_[size_t(i)]);
+    return true;
+  };
+  lines_.ItemCount = [this] {
+    shownLines_ = ui::DisplayLines(Handle());
+    return int32_t(shownLines_.size());
+  };
+}
+
+void Memo::Initialized() {
+  ui::SetReadOnly(Handle(), ReadOnly);
+  ui::SetWordWrap(Handle(), WordWrap);
+}
+
+void Memo::Add(Value& value, uint16_t) {
+  std::string text = TakeText(value, Link{}, std::string());
+  // A value goes on a line of its own; the text never ends in a line break after a non-empty value.
+  if (!ui::LastLineEmpty(Handle())) ui::AppendText(Handle(), "\r\n");
+  ui::AppendText(Handle(), text.empty() ? std::string("\r\n") : text);
+  FireString(OnChange, text);
+}
+
+void Memo::Clear(Value&, uint16_t) {
+  ui::SetText(Handle(), std::string());
+  FireString(OnChange, std::string());
+}
+
+void Memo::GetLines(Value& answer, uint16_t) { answer = MakeArray(&lines_); }
+
+void Memo::TextChanged() { FireString(OnChange, ui::Text(Handle())); }

@@ -1,0 +1,24 @@
+#pragma once
+#include "elements/control.h"
+#include "elements/value_array.h"
+
+// Multi-line edit whose lines point answers the display lines as the user sees them.
+class Memo : public Control {
+ public:
+  explicit Memo(Control* parent);
+  bool ReadOnly = false;
+  bool WordWrap = true;
+  Link OnChange;  // after every add and clear, and after the user's edits
+
+  void Add(Value& value, uint16_t index);
+  void Clear(Value& value, uint16_t index);
+  void GetLines(Value& answer, uint16_t index);
+
+ protected:
+  void Initialized() override;
+  void TextChanged() override;
+
+ private:
+  ValueArray lines_;
+  std::vector<std::string> shownLines_;  // the display lines as the current walk read them
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include "elements/control.h"
+
+// Radio buttons of one parent form one group; a click is raised also on the selected one.
+class RadioButton : public Control {
+ public:
+  explicit RadioButton(Control* parent) : Control(ui::Kind::RadioButton, parent) {}
+  bool Selected = false;
+  Link OnClick;
+
+ protected:
+  void Initialized() override { ui::SetChecked(Handle(), Selected); }
+  void Click() override { FireNull(OnClick); }
+};

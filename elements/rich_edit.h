@@ -1,0 +1,18 @@
+#pragma once
+#include "elements/control.h"
+
+// Read-only rich-text log: values go to the end in the colour and style their chain carries.
+class RichEdit : public Control {
+ public:
+  explicit RichEdit(Control* parent) : Control(ui::Kind::RichEdit, parent) {
+    Color = ui::SysColor::Window;
+  }
+  Link TextPoint, ColorPoint, StylePoint;
+  Link OnDoubleClick;
+
+  void Add(Value& value, uint16_t index);
+  void Clear(Value& value, uint16_t index);
+
+ protected:
+  void DoubleClick() override { FireNull(OnDoubleClick); }
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include "elements/control.h"
+
+// Keeps a top-level window from being made smaller than its minimum tracking size.
+class SizeLimits final : public ui::Hook {
+ public:
+  explicit SizeLimits(Control* window);
+  SizeLimits(const SizeLimits&) = delete;
+  SizeLimits& operator=(const SizeLimits&) = delete;
+  ~SizeLimits();
+
+  int MinWidth = 0, MinHeight = 0;
+  int MaxLeft = 0, MaxTop = 0;  // where a maximised window goes
+
+  void Attach();
+
+ protected:
+  void LimitSize(ui::Control* window, Limits& limits) override;
+
+ private:
+  Control* window_;
+  bool attached_ = false;
+};

@@ -1,0 +1,11 @@
+#include "elements/substitute.h"
+
+void Substitute::Run(Value& value, uint16_t) {
+  Value outgoing = Data;
+  if (DataPoint.Linked()) {
+    Value answer;
+    Query(DataPoint, answer);
+    if (answer.KindOf() != dtNoLink) outgoing = answer;
+  }
+  ForwardTo(value, outgoing, OnResult);
+}

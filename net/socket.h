@@ -1,0 +1,90 @@
+#pragma once
+// Socket: one stream socket (IPv4, TCP) whose notifications become calls on its owner, always on
+// the GUI thread. All sockets of the process share one notification window, alive from the first
+// socket's creation to the last one's destruction.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sockets.h"
+
+class Socket {
+ public:
+  using ReadProc = void (*)(void* context, Socket* sender, const uint8_t* bytes, int32_t count);
+  using SocketProc = void (*)(void* context, Socket* socket);
+  // An owner's context and function; unassigned while the function is null.
+  template <class Proc>
+  struct Callback {
+    void* Context = nullptr;
+    Proc Function = nullptr;
+  };
+
+  Callback<ReadProc> OnRead;            // a chunk of bytes arrived on this socket
+  Callback<SocketProc> OnOpen;          // Bind or Connect succeeded
+  Callback<SocketProc> OnClose;         // Close closed this socket's handle
+  Callback<SocketProc> OnAccept;        // this listening socket accepted a connection
+  Callback<SocketProc> OnClientClose;   // a socket accepted by this one was closed
+
+  // A new idle socket; the first one starts the socket library and the notification window.
+  static std::unique_ptr<Socket> Create();
+  ~Socket();
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  // Only the low 16 bits of a port count. An empty local address means every local address.
+  void Bind(int32_t port, const std::string& localAddress = std::string());
+  void Listen(uint16_t backlog);
+  void Connect(int32_t port, const std::string& host);  // blocks; the host must be dotted IPv4
+  // Sends every byte in order: what the system cannot take now waits for the socket to take bytes
+  // again, and later writes queue behind it. Returns at once.
+  void Write(const void* bytes, int32_t count);
+  void Close();
+  void CloseClients();                 // every accepted socket, the last accepted first
+  void CloseClient(Socket* client);   // closes and destroys one socket that this one accepted
+
+  int32_t ClientCount() const { return int32_t(clients_.size()); }
+  Socket* ClientAt(int32_t index) const;
+  bool Active() const { return handle_ != sockets::NoHandle; }
+  Socket* Parent() const { return parent_; }
+  sockets::Handle Handle() const { return handle_; }
+  bool WriteBlocked() const { return writeBlocked_; }
+  const std::string& Address() const { return address_; }  // an accepted socket's peer, dotted
+
+  // Where every notification arrives; one for a handle no live socket has is ignored.
+  static void Notify(sockets::Handle handle, int event);
+
+  // Tells whether a socket outlived a call: an owner may destroy a socket, or itself with it, from
+  // inside one of that socket's callbacks.
+  class LifeGuard {
+   public:
+    explicit LifeGuard(const Socket* socket) : alive_(socket->alive_) {}
+    bool Alive() const { return *alive_; }
+
+   private:
+    std::shared_ptr<const bool> alive_;
+  };
+
+ private:
+  Socket() = default;
+  static Socket* CreateAccepted(Socket* listener);  // null when accept failed
+  void SetHandle(sockets::Handle h);
+  void ForgetHandle();
+  void RemoveClient(Socket* client);
+  void ReadPath();
+  void WriteReady();
+  size_t SendNow(const uint8_t* bytes, size_t count, bool& blocked);
+  void DropPending();
+
+  Socket* parent_ = nullptr;        // while this accepted socket is in its listener's client list
+  std::vector<Socket*> clients_;    // accepted and still open, in order of acceptance; owned
+  sockets::Handle handle_ = sockets::NoHandle;
+  unsigned opened_ = 0;              // counts handles taken: a reopened socket may get the same value
+  bool writeBlocked_ = false;
+  std::string address_;
+  std::vector<uint8_t> pending_;     // bytes waiting for the socket to take them, from pendingStart_
+  size_t pendingStart_ = 0;
+  std::list<Socket*>::iterator listEntry_;  // in SocketList
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // cleared by destruction
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The role selector group "Роль": client or server, held for the controller panel to read.
+#include "elements/substitute.h"
+#include "elements/group_box.h"
+#include "elements/store.h"
+#include "elements/radio_button.h"
+#include "elements/container.h"
+
+constexpr int32_t RoleClient = 1;
+constexpr int32_t RoleServer = 2;
+
+class RoleGroup : public ChildScheme {
+ public:
+  RoleGroup(Container* container, Scheme* parentScheme, Control* parentControl);
+
+  GroupBox* RoleFrame;
+  RadioButton* ClientRadio;
+  RadioButton* ServerRadio;
+  Store* RoleMemory;
+  Substitute* ClientRoleValue;
+  Substitute* ServerRoleValue;
+};

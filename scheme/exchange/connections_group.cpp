@@ -1,0 +1,32 @@
+#include "scheme/exchange/connections_group.h"
+
+#include "elements/box_layout.h"
+
+ConnectionsGroup::ConnectionsGroup(Container* container, Scheme* parentScheme,
+                                                         Control* parentControl) {
+  ConnectionsFrame = Make<GroupBox>(parentControl);
+  ConnectionsFrame->Caption = "\xD1\xEE\xE5\xE4\xE8\xED\xE5\xED\xE8\xFF";  // Соединения
+  ConnectionsFrame->Place(428, 1, 165, 178);
+  ConnectionsFrame->Align = alLeft;
+  ConnectionsFrame->Visible = false;
+  ConnectionsFrame->Ctl3D = 1;
+  ConnectionsFrame->Init();
+  Frame = ConnectionsFrame;
+
+  Ports = Make<PortBlock>(container, this, 3, 0);
+
+  ConnectionsMemo = Make<Memo>(ConnectionsFrame);
+  ConnectionsMemo->Place(47, 55, 61, 47);
+  ConnectionsMemo->Align = alClient;
+  ConnectionsMemo->Ctl3D = 0;
+  ConnectionsMemo->EdgeStyle = 2;
+  ConnectionsMemo->ReadOnly = true;
+  ConnectionsMemo->Init();
+
+  Ports->Inputs[0] = LinkTo<&Memo::Add>(ConnectionsMemo);              // 1
+  Ports->Inputs[1] = LinkTo<&Memo::Clear>(ConnectionsMemo);            // 2
+  Ports->Inputs[2] = LinkTo<&Control::SetVisible>(ConnectionsFrame);      // 3
+
+  if (BoxLayout* layout = parentScheme->ChildLayout()) layout->Add(ConnectionsFrame);
+  ui::EnableKeyboardNavigation(ConnectionsFrame->TopLevel()->Handle());
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The connections list group "Соединения": one connected client's address per line.
+#include "elements/group_box.h"
+#include "elements/memo.h"
+#include "elements/container.h"
+
+class ConnectionsGroup : public ChildScheme {
+ public:
+  ConnectionsGroup(Container* container, Scheme* parentScheme, Control* parentControl);
+
+  GroupBox* ConnectionsFrame;
+  Memo* ConnectionsMemo;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The reception group "Приём": every received value is appended to a read-only log.
+#include "elements/group_box.h"
+#include "elements/rich_edit.h"
+#include "elements/container.h"
+
+class ReceptionGroup : public ChildScheme {
+ public:
+  ReceptionGroup(Container* container, Scheme* parentScheme, Control* parentControl);
+
+  GroupBox* ReceptionFrame;
+  RichEdit* Log;
+};

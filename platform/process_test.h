@@ -53,12 +53,18 @@ bool Shown(WindowId window);
 // of the outer frame, its answer to the size-limit query; X11: of the client area, the minimum of its
 // size hints. False when the window tells none.
 bool AdvertisedMinimumSize(WindowId window, int& width, int& height);
+// The largest size that the window lets a user drag it to, when it sets one: Windows: of the outer
+// frame, when its answer to the size-limit query lowers what the system fills in; X11: of the client
+// area, the maximum of its size hints. False when the window sets none.
+bool AdvertisedMaximumSize(WindowId window, int& width, int& height);
+
+#ifdef _WIN32
 // Drags the bottom-right corner of the frame until the outer size would be width x height, through
 // the system's own sizing with the desktop's mouse, so that the window's limits apply; returns when
-// the drag is over. On X11, where dragging the frame is the window manager's job and none runs here,
-// it asks for the size as a window manager would after applying the window's minimum and maximum
-// size hints.
+// the drag is over. On X11 dragging the frame is the window manager's job and none runs here: there
+// the limits are what the window advertises.
 void DragFrame(WindowId window, int width, int height);
+#endif
 
 // Presses and releases a key (Windows virtual-key code) in the window, where its focus is. False for a
 // key this cannot type.

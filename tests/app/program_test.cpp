@@ -73,11 +73,11 @@ class ProgramTest : public testing::Test {
   }
 
   // Waits for the end, noting the caption of every window shown meanwhile.
-  bool WaitExitNoting(std::set<std::string>& captions) {
+  static bool WaitExitNoting(process_test::Program& run, std::set<std::string>& captions) {
     return ui_test::WaitFor(
         [&] {
-          for (WindowId w : program.ShownWindows()) captions.insert(process_test::Caption(w));
-          return program.Ended();
+          for (WindowId w : run.ShownWindows()) captions.insert(process_test::Caption(w));
+          return run.Ended();
         },
         WaitTimeoutMs);
   }
@@ -86,29 +86,41 @@ class ProgramTest : public testing::Test {
   process_test::Program program;
 };
 
-TEST_F(ProgramTest, InfoSwitchShowsOnlyTheBoxAndEndsWithCodeZeroAfterEnter) {
-  ASSERT_TRUE(Start(program, {"/ih"})) << "could not start " << TCPTERM_EXE;
-  WindowId box = WaitForWindow(program);
-  ASSERT_NE(0u, box) << "no window appeared";
-  EXPECT_EQ(InfoCaption, process_test::Caption(box));
-  std::string text;
-  ASSERT_TRUE(process_test::MessageBoxText(box, text));
-  EXPECT_EQ(InfoText, text);
+std::string ShownAs(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const auto& a : args) shown += "[" + a + "]";
+  return "arguments " + shown;
+}
 
-  std::set<std::string> captions{process_test::Caption(box)};
-  ASSERT_TRUE(process_test::PressKey(box, ui::VkReturn));
-  ASSERT_TRUE(WaitExitNoting(captions)) << "the program did not end after Enter";
-  EXPECT_EQ(0, program.ExitCode());
-  EXPECT_EQ(std::set<std::string>{InfoCaption}, captions) << "a window besides the box appeared";
+TEST_F(ProgramTest, InfoSwitchShowsOnlyTheBoxAndEndsWithCodeZeroAfterEnter) {
+  // Options of the toolkit behind the switch are other arguments, and ignored.
+  const std::vector<std::vector<std::string>> commandLines = {{"/ih"}, {"/ih", "-reverse"}};
+  for (const auto& args : commandLines) {
+    SCOPED_TRACE(ShownAs(args));
+    process_test::Program run;
+    ASSERT_TRUE(Start(run, args)) << "could not start " << TCPTERM_EXE;
+    WindowId box = WaitForWindow(run);
+    ASSERT_NE(0u, box) << "no window appeared";
+    EXPECT_EQ(InfoCaption, process_test::Caption(box));
+    std::string text;
+    ASSERT_TRUE(process_test::MessageBoxText(box, text));
+    EXPECT_EQ(InfoText, text);
+
+    std::set<std::string> captions{process_test::Caption(box)};
+    ASSERT_TRUE(process_test::PressKey(box, ui::VkReturn));
+    ASSERT_TRUE(WaitExitNoting(run, captions)) << "the program did not end after Enter";
+    EXPECT_EQ(0, run.ExitCode());
+    EXPECT_EQ(std::set<std::string>{InfoCaption}, captions) << "a window besides the box appeared";
+  }
 }
 
 TEST_F(ProgramTest, OtherSpellingsOfTheSwitchOpenTheMainWindow) {
-  // Only a first argument that is exactly "/ih" is the switch.
-  const std::vector<std::vector<std::string>> commandLines = {{"/IH"}, {"-ih"}, {"/ihx"}, {"/ih "}, {"x", "/ih"}};
+  // Only a first argument that is exactly "/ih" is the switch, whatever options of the toolkit stand
+  // before it.
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"/IH"}, {"-ih"}, {"/ihx"}, {"/ih "}, {"x", "/ih"}, {"-reverse"}, {"-style", "fusion"}, {"-platform", "xcb", "/ih"}};
   for (const auto& args : commandLines) {
-    std::string shownAs;
-    for (const auto& a : args) shownAs += "[" + a + "]";
-    SCOPED_TRACE("arguments " + shownAs);
+    SCOPED_TRACE(ShownAs(args));
     process_test::Program run;
     ASSERT_TRUE(Start(run, args)) << "could not start " << TCPTERM_EXE;
     WindowId window = WaitForWindow(run);
@@ -146,11 +158,15 @@ TEST_F(ProgramTest, MainWindowGrowsButCannotBeDraggedSmallerThan600x400) {
   ASSERT_TRUE(Start(program, {})) << "could not start " << TCPTERM_EXE;
   WindowId window = WaitForWindow(program);
   ASSERT_NE(0u, window);
-  int minWidth = 0, minHeight = 0;
+  int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
   ASSERT_TRUE(process_test::AdvertisedMinimumSize(window, minWidth, minHeight));
   EXPECT_EQ(600, minWidth);
   EXPECT_EQ(400, minHeight);
+  EXPECT_FALSE(process_test::AdvertisedMaximumSize(window, maxWidth, maxHeight))
+      << "the window limits its growth to " << maxWidth << " x " << maxHeight;
 
+#ifdef _WIN32
+  // The system's sizing applies them. On X11 a window manager would, and none runs here.
   struct Drag {
     int Width, Height, ExpectedWidth, ExpectedHeight;
   };
@@ -168,6 +184,7 @@ TEST_F(ProgramTest, MainWindowGrowsButCannotBeDraggedSmallerThan600x400) {
     EXPECT_EQ(drag.ExpectedWidth, outer.Width);
     EXPECT_EQ(drag.ExpectedHeight, outer.Height);
   }
+#endif
 }
 
 TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramAtOnceWritingNothing) {
@@ -179,7 +196,7 @@ TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramAtOnceWritingNothing) {
 
   process_test::RequestClose(window);
   std::set<std::string> captions;
-  ASSERT_TRUE(WaitExitNoting(captions)) << "the program still runs after the close request";
+  ASSERT_TRUE(WaitExitNoting(program, captions)) << "the program still runs after the close request";
   EXPECT_EQ(0, program.ExitCode());
   for (const std::string& caption : captions) EXPECT_EQ(MainCaption, caption) << "something was asked on closing";
   EXPECT_EQ(workBefore, Contents(workDir));

@@ -87,6 +87,12 @@ Window Outermost(Window window) {
   }
 }
 
+// The size hints that the window gives a window manager.
+bool SizeHints(Window window, XSizeHints& hints) {
+  long supplied = 0;
+  return Connection() && XGetWMNormalHints(Connection(), window, &hints, &supplied);
+}
+
 bool Viewable(Window window) {
   XWindowAttributes a;
   return XGetWindowAttributes(Connection(), window, &a) && a.map_state == IsViewable;
@@ -283,27 +289,18 @@ bool Shown(WindowId window) { return Connection() && Viewable(AsWindow(window));
 
 bool AdvertisedMinimumSize(WindowId window, int& width, int& height) {
   XSizeHints hints{};
-  long supplied = 0;
-  if (!Connection() || !XGetWMNormalHints(Connection(), AsWindow(window), &hints, &supplied) ||
-      !(hints.flags & PMinSize))
-    return false;
+  if (!SizeHints(AsWindow(window), hints) || !(hints.flags & PMinSize)) return false;
   width = hints.min_width;
   height = hints.min_height;
   return true;
 }
 
-void DragFrame(WindowId window, int width, int height) {
-  Display* display = Connection();
-  if (!display) return;
+bool AdvertisedMaximumSize(WindowId window, int& width, int& height) {
   XSizeHints hints{};
-  long supplied = 0;
-  if (XGetWMNormalHints(display, AsWindow(window), &hints, &supplied)) {
-    if (hints.flags & PMinSize) width = std::max(width, hints.min_width), height = std::max(height, hints.min_height);
-    if (hints.flags & PMaxSize) width = std::min(width, hints.max_width), height = std::min(height, hints.max_height);
-  }
-  if (width < 1 || height < 1) return;
-  XResizeWindow(display, AsWindow(window), unsigned(width), unsigned(height));
-  XSync(display, False);
+  if (!SizeHints(AsWindow(window), hints) || !(hints.flags & PMaxSize)) return false;
+  width = hints.max_width;
+  height = hints.max_height;
+  return true;
 }
 
 bool PressKey(WindowId window, int vk) { return PressKeys(AsWindow(window), vk, 0); }

@@ -118,6 +118,22 @@ void SendMouse(DWORD flags, int x = 0, int y = 0) {
 
 void MoveMouse(int x, int y) { SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y); }
 
+// The size limits the system would use, as the sizing loop fills them in before asking the window.
+MINMAXINFO SystemLimits() {
+  MINMAXINFO limits{};
+  limits.ptMaxSize = {GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
+  limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  limits.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  return limits;
+}
+
+// Asked as the sizing loop asks; the system carries the record across to the program and back.
+bool AskLimits(process_test::WindowId window, MINMAXINFO& limits) {
+  DWORD_PTR ignored;
+  return SendMessageTimeoutW(AsWindow(window), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits), SMTO_BLOCK,
+                             5000, &ignored) != 0;
+}
+
 }  // namespace
 
 namespace process_test {
@@ -207,18 +223,21 @@ ui::Rect ClientRect(WindowId window) {
 bool Shown(WindowId window) { return IsWindowVisible(AsWindow(window)); }
 
 bool AdvertisedMinimumSize(WindowId window, int& width, int& height) {
-  // Asked as the sizing loop asks, with what the system would use filled in; the system carries the
-  // record across to the program and back.
-  MINMAXINFO limits{};
-  limits.ptMaxSize = {GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
-  limits.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-  limits.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-  DWORD_PTR ignored;
-  if (!SendMessageTimeoutW(AsWindow(window), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits), SMTO_BLOCK,
-                           5000, &ignored))
-    return false;
+  MINMAXINFO limits = SystemLimits();
+  if (!AskLimits(window, limits)) return false;
   width = limits.ptMinTrackSize.x;
   height = limits.ptMinTrackSize.y;
+  return true;
+}
+
+bool AdvertisedMaximumSize(WindowId window, int& width, int& height) {
+  const MINMAXINFO system = SystemLimits();
+  MINMAXINFO limits = system;
+  if (!AskLimits(window, limits) ||
+      (limits.ptMaxTrackSize.x >= system.ptMaxTrackSize.x && limits.ptMaxTrackSize.y >= system.ptMaxTrackSize.y))
+    return false;
+  width = limits.ptMaxTrackSize.x;
+  height = limits.ptMaxTrackSize.y;
   return true;
 }
 

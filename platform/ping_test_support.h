@@ -45,4 +45,13 @@ struct Rerun {
 // with only the loopback, up and set as `network` says, and waits for them.
 Rerun RerunInOwnNetwork(const OwnNetwork& network, const std::string& filter);
 
+#ifdef _WIN32
+// How the Windows build finds the ICMP library: a library of the system folder is loaded from there
+// only. `refusal` is the error with which the load restricted to the system folder fails, as on a
+// system that does not know the restriction; 0 lets that load run. Answers the file that was loaded
+// (UTF-8; it is released again), empty when none was.
+std::string LoadedSystemLibrary(const std::string& name, unsigned long refusal);
+std::string SystemFolder();  // UTF-8
+#endif
+
 }  // namespace ping_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/icmp.h"
+#include "platform/windows/system_library.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct IcmpLibrary {
   decltype(&IcmpCloseHandle) Close = nullptr;
 
   IcmpLibrary() {
-    HMODULE module = LoadLibraryExW(L"icmp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE module = win::LoadSystemLibrary(L"icmp.dll");
     if (!module) return;
     Open = Find<decltype(Open)>(module, "IcmpCreateFile");
     Send = Find<decltype(Send)>(module, "IcmpSendEcho");

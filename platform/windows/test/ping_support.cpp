@@ -9,6 +9,7 @@
 #include "platform/ping_test_support.h"
 #include "platform/sockets.h"
 #include "platform/windows/codepage.h"
+#include "platform/windows/system_library.h"
 
 namespace {
 
@@ -107,6 +108,15 @@ struct HandleList {
   ULONG_PTR Reserved;
   HandleEntry Entries[1];
 };
+
+// The error the restricted load of a library fails with in the test; 0: none, the load runs.
+DWORD restrictedLoadRefusal = 0;
+
+HMODULE RestrictedLoadOfTheTest(const wchar_t* name) {
+  if (restrictedLoadRefusal == 0) return win::LoadRestrictedToSystemFolder(name);
+  SetLastError(restrictedLoadRefusal);
+  return nullptr;
+}
 
 }  // namespace
 
@@ -228,4 +238,21 @@ ping_test::Rerun ping_test::RerunInOwnNetwork(const OwnNetwork& network, const s
   run.Made = code != NotMade;
   run.Passed = code == 0;
   return run;
+}
+
+std::string ping_test::LoadedSystemLibrary(const std::string& name, unsigned long refusal) {
+  restrictedLoadRefusal = refusal;
+  HMODULE module = win::LoadSystemLibrary(win::WideFromUtf8(name).c_str(), RestrictedLoadOfTheTest);
+  restrictedLoadRefusal = 0;
+  if (!module) return {};
+  WCHAR path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+  FreeLibrary(module);
+  return length == 0 || length == MAX_PATH ? std::string() : win::Utf8FromWide(std::wstring(path, length));
+}
+
+std::string ping_test::SystemFolder() {
+  WCHAR folder[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  return length == 0 || length >= MAX_PATH ? std::string() : win::Utf8FromWide(std::wstring(folder, length));
 }

@@ -19,6 +19,7 @@ struct ui::Control {
   QSize reportedSize;         // the size the hooks last heard of
   int settingText = 0;        // memo: changes of our own, not the user's
   bool navigation = false;    // main window: Tab and Shift+Tab move the focus
+  bool inputOff = false;      // container: disabled, so neither it nor what it holds takes input
   bool closed = false;        // main window: closed, and not shown again since
   bool shownBefore = false;   // main window
 };
@@ -66,6 +67,9 @@ void LayOutWhileHidden(ui::Control* control);
 
 // Main window closing: the loop running for it ends.
 void EndMessageLoop();
+
+// Enabled itself, and inside no disabled container: what the user can reach.
+bool TakesInput(const ui::Control* control);
 
 // Keyboard navigation: the focus goes to the next or previous tab stop after `from`. Answers false
 // when the window has no keyboard navigation, so the key is the control's own.

@@ -54,7 +54,7 @@ bool qtui::MoveFocus(ui::Control* from, bool forward) {
   // Enabled and shown, with every parent: what the user could reach with the mouse.
   for (size_t step = 1; step <= order.size(); ++step) {
     ui::Control* next = order[(start + step) % order.size()];
-    if (IsTabStop(next) && next->widget->isEnabled() && next->widget->isVisible()) {
+    if (IsTabStop(next) && qtui::TakesInput(next) && next->widget->isVisible()) {
       next->widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
       return true;
     }

@@ -11,12 +11,6 @@ void ui::SetVisible(Control* c, bool visible) {
 // The control's own state, as the system keeps it, whatever its parents' state.
 bool ui::Visible(Control* c) { return c && !c->widget->isHidden(); }
 
-void ui::SetEnabled(Control* c, bool enabled) {
-  if (c) c->widget->setEnabled(enabled);
-}
-
-bool ui::Enabled(Control* c) { return c && !c->widget->testAttribute(Qt::WA_ForceDisabled); }
-
 void ui::SetChecked(Control* c, bool checked) {
   if (!c || (c->kind != Kind::CheckBox && c->kind != Kind::RadioButton)) return;
   auto* button = static_cast<QAbstractButton*>(c->widget);

@@ -295,7 +295,8 @@ TEST_F(ControllerPanelTest, HostCheckFailureShowsTheInformationBox) {
   });
   ui_test::Click(settings->PingButton->Handle());
   EXPECT_EQ(caption, u8"Информация");
-  EXPECT_EQ(text, u8"Узел не найден или проблемы со связью!\n\rОшибка: 2");
+  // The mask's LF CR is one line break.
+  EXPECT_EQ(text, u8"Узел не найден или проблемы со связью!\nОшибка: 2");
   EXPECT_EQ(ui_test::VisibleText(settings->AddressEdit->Handle()), "no such host");
 }
 

@@ -5,7 +5,8 @@
 
 namespace win {
 
-// The message of a message box: its static child that is not its icon.
+// The message of a message box, from its static child that is not its icon, as its user reads it:
+// one '\n' for each line break the control makes.
 std::wstring MessageBoxText(HWND box);
 
 }  // namespace win

@@ -2,6 +2,7 @@
 // User actions and screen reading for tests. Every action goes through the toolkit's real event
 // path (Win32 messages to the real control, Qt events to the real widget) and returns after the
 // toolkit has handled it. Texts read here are UTF-8, as a user reads them.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,8 +31,25 @@ std::vector<Run> RichRuns(ui::Control* rich);  // adjacent characters of equal f
 bool ShownOnScreen(ui::Control* control);      // visible itself and all its parents
 bool ShowsTheEnd(ui::Control* rich);           // caret after the last character, last line in view
 
+// The control as it is drawn now over its whole area, its children included: colour references (red
+// in the lowest byte), row by row; empty when it is not shown.
+std::vector<uint32_t> Picture(ui::Control* control);
+// The window's own icon as the window system shows it at `size` x `size` pixels: colour references
+// row by row, Clear where what lies beneath shows through; empty when the window has no icon of its
+// own at all.
+constexpr uint32_t Clear = 0xFFFFFFFF;
+std::vector<uint32_t> IconPicture(ui::Control* window, int size);
+
+// The display that shows the window, in screen coordinates, and whether it is the primary one.
+struct Display {
+  ui::Rect Area;
+  bool Primary = false;
+};
+Display DisplayOf(ui::Control* window);
+
 // Runs `answer` with the caption and text of the next message box that opens on this thread, then
-// closes that box with its default button. Calls made before the box opens return at once.
+// closes that box with its default button. Calls made before the box opens return at once. The text is
+// as its user reads it: one '\n' for each line break the box makes.
 void AnswerNextMessageBox(std::function<void(const std::string& caption, const std::string& text)> answer);
 
 // Handles events until `done` holds or `timeoutMs` passed; answers whether `done` held.

@@ -72,11 +72,24 @@ class ProgramTest : public testing::Test {
     return shown.front();
   }
 
+  // Starts the program and answers the one window it shows, or 0.
+  WindowId StartShowing(process_test::Program& run, const std::vector<std::string>& args) {
+    if (!Start(run, args)) {
+      ADD_FAILURE() << "could not start " << TCPTERM_EXE;
+      return 0;
+    }
+    return WaitForWindow(run);
+  }
+
   // Waits for the end, noting the caption of every window shown meanwhile.
   static bool WaitExitNoting(process_test::Program& run, std::set<std::string>& captions) {
     return ui_test::WaitFor(
         [&] {
-          for (WindowId w : run.ShownWindows()) captions.insert(process_test::Caption(w));
+          for (WindowId w : run.ShownWindows()) {
+            // A window that went away while its caption was read has no say.
+            std::string caption = process_test::Caption(w);
+            if (process_test::Shown(w)) captions.insert(caption);
+          }
           return run.Ended();
         },
         WaitTimeoutMs);
@@ -98,8 +111,7 @@ TEST_F(ProgramTest, InfoSwitchShowsOnlyTheBoxAndEndsWithCodeZeroAfterEnter) {
   for (const auto& args : commandLines) {
     SCOPED_TRACE(ShownAs(args));
     process_test::Program run;
-    ASSERT_TRUE(Start(run, args)) << "could not start " << TCPTERM_EXE;
-    WindowId box = WaitForWindow(run);
+    WindowId box = StartShowing(run, args);
     ASSERT_NE(0u, box) << "no window appeared";
     EXPECT_EQ(InfoCaption, process_test::Caption(box));
     std::string text;
@@ -118,12 +130,12 @@ TEST_F(ProgramTest, OtherSpellingsOfTheSwitchOpenTheMainWindow) {
   // Only a first argument that is exactly "/ih" is the switch, whatever options of the toolkit stand
   // before it.
   const std::vector<std::vector<std::string>> commandLines = {
-      {"/IH"}, {"-ih"}, {"/ihx"}, {"/ih "}, {"x", "/ih"}, {"-reverse"}, {"-style", "fusion"}, {"-platform", "xcb", "/ih"}};
+      {"/IH"}, {"-ih"}, {"/ihx"}, {"/ih "}, {"x", "/ih"}, {"-reverse"},
+      {"-style", "fusion"}, {"-platform", "xcb", "/ih"}};
   for (const auto& args : commandLines) {
     SCOPED_TRACE(ShownAs(args));
     process_test::Program run;
-    ASSERT_TRUE(Start(run, args)) << "could not start " << TCPTERM_EXE;
-    WindowId window = WaitForWindow(run);
+    WindowId window = StartShowing(run, args);
     ASSERT_NE(0u, window) << "no window appeared";
     EXPECT_EQ(MainCaption, process_test::Caption(window));
     process_test::RequestClose(window);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -119,8 +120,15 @@ TEST_F(PingTest, DataSizeOutOfRangeFailsWith3WithoutSending) {
     ping.DataSize = size;
     PingHost("127.0.0.9");
     ExpectFailed(3);
-    EXPECT_TRUE(watch.TakeRequestSizes().empty());
   }
+  // The one request of a size in range that follows is all the watch sees: so it does see requests,
+  // and the ones refused above sent none.
+  Forget();
+  ping.DataSize = 128;
+  PingHost("127.0.0.9");
+  ExpectReplied("127.0.0.9");
+  if (!watch.Opened()) GTEST_SKIP() << "no raw ICMP socket here to see that nothing was sent";
+  EXPECT_EQ(watch.TakeRequestSizes(), std::vector<int>{128});
 }
 
 TEST_F(PingTest, ManyPingsLeaveNothingOpen) {
@@ -185,5 +193,33 @@ TEST(PingUnprivileged, GivesTheSameOutcomes) {
     ExpectRanAndPassed(run);
   }
 }
+
+#ifdef _WIN32
+// Systems without the update that brought the flag restricting a load to the system folder refuse
+// the flag; the ICMP library is then still taken from the system folder, by its full path.
+TEST(IcmpLibrary, IsLoadedFromTheSystemFolderOnlyAlsoWhereTheRestrictionIsRefused) {
+  constexpr unsigned long InvalidParameter = 87, NotFound = 126, AccessDenied = 5;
+  const std::string systemCopy = ping_test::SystemFolder() + "\\icmp.dll";
+  const struct {
+    const char* name;
+    unsigned long refusal;
+    std::string loaded;
+  } cases[] = {
+      {"icmp.dll", 0, systemCopy},
+      {"icmp.dll", InvalidParameter, systemCopy},
+      {"icmp.dll", NotFound, ""},      // refused for another reason: nothing else is tried
+      {"icmp.dll", AccessDenied, ""},
+      {"tcpterm-no-such-library.dll", InvalidParameter, ""},
+  };
+  auto lower = [](std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " refused with " + std::to_string(c.refusal));
+    EXPECT_EQ(lower(ping_test::LoadedSystemLibrary(c.name, c.refusal)), lower(c.loaded));
+  }
+}
+#endif
 
 }  // namespace

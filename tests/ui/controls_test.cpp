@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -140,6 +141,37 @@ TEST_F(Controls, ButtonClicksOnlyWhileItAndItsParentTakeInput) {
   EXPECT_EQ(group.clicks, 0);
 }
 
+TEST_F(Controls, ADisabledGroupBoxTakesNoInputButWhatItHoldsLooksAsBefore) {
+  ui::EnableKeyboardNavigation(window);
+  Watcher& first = Make(ui::Kind::Button, window, {10, 10, 80, 24}, "first", "first");
+  Watcher& group = Make(ui::Kind::GroupBox, window, {10, 40, 300, 160}, "group", "\xD0\xEE\xEB\xFC" /* Роль */);
+  Watcher& radio = Make(ui::Kind::RadioButton, group.control, {10, 20, 120, 20}, "radio",
+                        "\xCA\xEB\xE8\xE5\xED\xF2" /* Клиент */);
+  Watcher& check = Make(ui::Kind::CheckBox, group.control, {10, 45, 120, 20}, "check", "check");
+  Watcher& button = Make(ui::Kind::Button, group.control, {10, 70, 80, 26}, "button", "button");
+  Watcher& edit = Make(ui::Kind::Edit, group.control, {10, 105, 120, 22}, "edit", "text");
+  Watcher& last = Make(ui::Kind::Button, window, {10, 210, 80, 24}, "last", "last");
+  ui::SetChecked(radio.control, true);
+  ui_test::Focus(first.control);
+  const std::vector<uint32_t> look = ui_test::Picture(group.control);  // with all it holds
+  ASSERT_FALSE(look.empty());
+
+  ui::SetEnabled(group.control, false);
+  EXPECT_FALSE(ui::Enabled(group.control));
+  for (Watcher* w : {&radio, &check, &button, &edit}) EXPECT_TRUE(ui::Enabled(w->control)) << "its own state stays";
+  EXPECT_TRUE(ui_test::Picture(group.control) == look) << "not drawn as it was";
+  for (Watcher* w : {&radio, &check, &button}) ui_test::Click(w->control);
+  EXPECT_EQ(radio.clicks + check.clicks + button.clicks, 0) << "a click went through";
+  EXPECT_FALSE(ui::Checked(check.control));
+  ui_test::PressKey(first.control, VkTab);
+  EXPECT_EQ(ui_test::Focused(), last.control) << "Tab passes over what the group holds";
+
+  ui::SetEnabled(group.control, true);
+  ui_test::Click(check.control);
+  EXPECT_EQ(check.clicks, 1);
+  EXPECT_TRUE(ui::Checked(check.control));
+}
+
 TEST_F(Controls, AControlMadeLaterLiesOverItsOlderSiblings) {
   Watcher& under = Make(ui::Kind::Button, window, {10, 10, 100, 40}, "under", "under");
   Watcher& over = Make(ui::Kind::CheckBox, window, {40, 20, 40, 20}, "over", "o");
@@ -264,7 +296,10 @@ TEST_F(Controls, MessageBoxShowsItsCaptionAndText) {
     const char* expectedCaption;
   } cases[] = {
       {window, "\xCF\xF0\xE8\xB8\xEC", "\xC8\xED\xF4\xEE", ui::BoxIcon::Information, false, u8"Приём", u8"Инфо"},
-      {nullptr, "two\r\nlines", "Fault", ui::BoxIcon::Error, true, "two\r\nlines", "Fault"},
+      {nullptr, "two\r\nlines", "Fault", ui::BoxIcon::Error, true, "two\nlines", "Fault"},
+      // LF CR, as the host check's failure text has it, is one line break too.
+      {window, "one!\n\rError: 2", "LF CR", ui::BoxIcon::Information, false, "one!\nError: 2", "LF CR"},
+      {window, "a\rb\nc\n\nd\r\n\r\ne", "breaks", ui::BoxIcon::None, false, "a\nb\nc\n\nd\n\ne", "breaks"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expectedCaption);

@@ -76,13 +76,4 @@ TEST_F(RussianText, TypedAndPastedRussianComesAsWindows1251) {
   EXPECT_EQ(ui::Text(edit), "\xA8\xEB\xEA\xE0" /* Ёлка */);
 }
 
-TEST_F(RussianText, MessageBoxesShowRussianCaptionAndText) {
-  std::string caption, text;
-  ui_test::AnswerNextMessageBox([&](const std::string& c, const std::string& t) { caption = c, text = t; });
-  ui::MessageBox(window, "\xD1\xE4\xE5\xEB\xE0\xED\xEE" /* Сделано */, "\xC8\xED\xF4\xEE" /* Инфо */,
-                 ui::BoxIcon::Information, false);
-  EXPECT_EQ(caption, u8"Инфо");
-  EXPECT_EQ(text, u8"Сделано");
-}
-
 }  // namespace

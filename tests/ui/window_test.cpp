@@ -185,18 +185,51 @@ TEST_F(MainWindow, AllowedCloseClosesTheWindowAndEndsTheMessageLoop) {
 }
 
 TEST_F(MainWindow, TakesTheProgramIcon) {
+  EXPECT_TRUE(ui_test::IconPicture(window, 16).empty()) << "an icon of its own before it is given one";
   ui::SetIcon(window);
   Show();
-  EXPECT_TRUE(ui_test::ShownOnScreen(window));
   EXPECT_EQ(ui::Bounds(window).Width, 640) << "the icon leaves the window as it was";
+
+  // Two navy screens in silver frames on grey stands, joined by a red cable, drawn on a grid of
+  // 16 x 16 cells; the larger picture has a black edge around each screen.
+  constexpr uint32_t Black = 0x000000, Silver = 0xC0C0C0, Gray = 0x808080, Navy = 0x800000, Lime = 0x00FF00,
+                     Red = 0x0000FF;
+  struct Dot {
+    int X, Y;
+    uint32_t Color;
+  };
+  const struct {
+    int size;
+    std::vector<Dot> dots;
+  } pictures[] = {
+      {16,
+       {{0, 0, ui_test::Clear}, {8, 5, ui_test::Clear}, {15, 15, ui_test::Clear}, {0, 2, Silver}, {15, 8, Silver},
+        {3, 5, Navy}, {13, 5, Navy}, {2, 4, Lime}, {11, 6, Lime}, {3, 9, Gray}, {12, 9, Gray}, {3, 10, Red},
+        {7, 12, Red}, {12, 11, Red}}},
+      {32,
+       {{0, 0, ui_test::Clear}, {16, 10, ui_test::Clear}, {0, 4, Black}, {31, 17, Black}, {1, 5, Silver},
+        {6, 10, Navy}, {4, 8, Lime}, {7, 19, Gray}, {7, 25, Red}, {14, 24, Red}}},
+  };
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(std::to_string(picture.size) + " x " + std::to_string(picture.size));
+    const std::vector<uint32_t> pixels = ui_test::IconPicture(window, picture.size);
+    ASSERT_EQ(pixels.size(), size_t(picture.size * picture.size)) << "no icon of that size";
+    for (const Dot& dot : picture.dots)
+      EXPECT_EQ(pixels[size_t(dot.Y * picture.size + dot.X)], dot.Color) << "at " << dot.X << ", " << dot.Y;
+  }
 }
 
 TEST_F(MainWindow, CanCoverThePrimaryScreen) {
   int width = 0, height = 0;
   ui::ScreenSize(width, height);
-  ASSERT_GT(width, 0);
-  ASSERT_GT(height, 0);
   ui::SetBounds(window, {0, 0, width, height});
+  Show();
+  const ui_test::Display display = ui_test::DisplayOf(window);
+  EXPECT_TRUE(display.Primary);
+  EXPECT_EQ(display.Area.Left, 0);
+  EXPECT_EQ(display.Area.Top, 0);
+  EXPECT_EQ(display.Area.Width, width) << "the size is that of the primary display";
+  EXPECT_EQ(display.Area.Height, height);
   ui::Rect r = ui::Bounds(window);
   EXPECT_EQ(r.Width, width);
   EXPECT_EQ(r.Height, height);

@@ -1,7 +1,9 @@
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTextBlock>
 
 #include "platform/linux/colors.h"
@@ -83,4 +85,14 @@ bool ui_test::ShowsTheEnd(ui::Control* c) {
   if (!c || c->kind != ui::Kind::RichEdit) return false;
   auto* log = static_cast<RichLog*>(c->widget);
   return log->textCursor().atEnd() && log->viewport()->rect().contains(log->cursorRect());
+}
+
+ui_test::Display ui_test::DisplayOf(ui::Control* window) {
+  Display display;
+  QScreen* screen = window ? window->widget->screen() : nullptr;
+  if (!screen) return display;
+  const QRect area = screen->geometry();
+  display.Area = {area.x(), area.y(), area.width(), area.height()};
+  display.Primary = screen == QGuiApplication::primaryScreen();
+  return display;
 }

@@ -163,3 +163,16 @@ bool ui_test::ShowsTheEnd(ui::Control* rich) {
   bool inView = caret.y >= view.top && caret.y < view.bottom;
   return selection.cpMin == length && selection.cpMax == length && inView;
 }
+
+ui_test::Display ui_test::DisplayOf(ui::Control* window) {
+  Display display;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!window || !window->Window ||
+      !GetMonitorInfoW(MonitorFromWindow(window->Window, MONITOR_DEFAULTTONEAREST), &info))
+    return display;
+  const RECT& r = info.rcMonitor;
+  display.Area = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  display.Primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  return display;
+}

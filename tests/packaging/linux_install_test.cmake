@@ -37,7 +37,7 @@ endforeach()
 
 file(READ ${desktop_entry} entry)
 foreach(line "Type=Application" "Name=TCP-терминал" "Name[en]=TCP terminal" "Exec=tcpterm"
-             "Icon=${APP_ID}" "Terminal=false")
+             "Icon=${APP_ID}" "Terminal=false" "StartupWMClass=tcpterm")
   expect_contains("${entry}" "\n${line}\n" "desktop entry")
 endforeach()
 expect_contains("${entry}" "\nCategories=Network;Development;\n" "desktop entry")

@@ -39,6 +39,8 @@ void ui::InitApplication(int argc, char** argv) {
   static int count = argc;
   static Application* application = new Application(count, argv);
   application->setStyle(new ClassicGapStyle);
+  // The desktop matches the program's windows to its installed entry by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TCPTERM_APP_ID));
   // The loop ends with the main window, not with the last window closed.
   application->setQuitOnLastWindowClosed(false);
 }

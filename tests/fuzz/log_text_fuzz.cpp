@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool startsAfterCr = in.ConsumeBool();
   // Cuts come from the end of the input, the bytes from its front.
   std::vector<size_t> lengths;
-  while (in.remaining_bytes() > 0 && lengths.size() < 64) lengths.push_back(in.ConsumeIntegralInRange<size_t>(0, 32));
+  const size_t cuts = in.ConsumeIntegralInRange<size_t>(0, 16);
+  while (lengths.size() < cuts && in.remaining_bytes() > 0) lengths.push_back(in.ConsumeIntegralInRange<size_t>(0, 32));
   const std::string bytes = in.ConsumeRemainingBytesAsString();
 
   QString pieces;

@@ -6,6 +6,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sanitizer/allocator_interface.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -174,6 +175,14 @@ struct Connection {
   }
 };
 
+std::string Describe(const std::vector<Event>& events) {
+  static const char* const kinds[] = {"progress", "integer", "real", "string", "stream"};
+  std::string text;
+  for (const Event& e : events)
+    text += std::string(" ") + kinds[e.What] + ":" + std::to_string(e.Number) + "/" + std::to_string(e.Content.size());
+  return text;
+}
+
 Bytes TakeWaiting(Connection& c, size_t count) {
   Bytes piece = c.Waiting.substr(0, count);
   c.Waiting.erase(0, piece.size());
@@ -258,7 +267,11 @@ void Feed(Connection& c, const Bytes& chunk) {
              "Destroyed is answered exactly when the receiver destroyed the decoder");
   if (c.Checked) {
     FUZZ_CHECK(result == expected.Result, "the feed's result matches the reference");
-    FUZZ_CHECK(receiver.Events == expected.Events, "the values and progress match the reference");
+    if (receiver.Events != expected.Events) {
+      std::fprintf(stderr, "chunk of %zu bytes\nexpected:%s\ndelivered:%s\n", chunk.size(),
+                   Describe(expected.Events).c_str(), Describe(receiver.Events).c_str());
+      FUZZ_CHECK(false, "the values and progress match the reference");
+    }
   }
   if (!c.Decoder) c.Renew();  // the server's next client gets a new decoder
 }

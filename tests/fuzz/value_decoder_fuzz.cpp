@@ -303,11 +303,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (Connection& c : clients) c.Type = AnyType(in);
   while (in.remaining_bytes() > 0) {
     Connection& c = clients[in.ConsumeIntegralInRange<size_t>(0, clients.size() - 1)];
-    switch (in.ConsumeIntegralInRange<int>(0, 10)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 11)) {
       case 0:
       case 1:
         c.Waiting += Framed(c.Type, in.ConsumeRandomLengthString(64));
         break;
+      case 11: {
+        // A long value, so that the stream grows in many steps.
+        const size_t length = in.ConsumeIntegralInRange<size_t>(0, 1 << 12);
+        c.Waiting += Framed(c.Type, Bytes(length, char(in.ConsumeIntegral<uint8_t>())));
+        break;
+      }
       case 2:
         c.Waiting += in.ConsumeRandomLengthString(16);
         break;

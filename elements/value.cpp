@@ -75,6 +75,8 @@ static double ParseReal(const std::string& text) {
     negative = *first == '-';
     ++first;
   }
+  // from_chars takes a sign of its own and the words inf and nan, none of which is a decimal number.
+  if (first == last || !((*first >= '0' && *first <= '9') || *first == '.')) return 0.0;
   double value = 0.0;
   // from_chars ignores the locale, which the toolkit may have set from the environment.
   auto result = std::from_chars(first, last, value, std::chars_format::fixed | std::chars_format::scientific);

@@ -43,4 +43,17 @@ TEST(Conversions, AsTextAndAsReal) {
   EXPECT_EQ(AsReal(MakeString("2.5")), 2.5);
 }
 
+TEST(Conversions, AsRealReadsOnlyADecimalNumber) {
+  struct Case {
+    const char* text;
+    double expected;
+  };
+  const Case cases[] = {
+      {"2.5", 2.5},   {"-2.5", -2.5}, {"+.5", 0.5},  {"1e3x", 1000.0}, {"7.", 7.0},   {"1e", 1.0},
+      {" 1", 0.0},    {"", 0.0},      {"-", 0.0},    {".", 0.0},       {"--7", 0.0},  {"+-7", 0.0},
+      {"-+7", 0.0},   {"nan", 0.0},   {"inf", 0.0},  {"-infinity", 0.0}, {"0x10", 0.0}, {"1e999", 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AsReal(MakeString(c.text)), c.expected) << c.text;
+}
+
 }  // namespace

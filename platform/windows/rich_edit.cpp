@@ -12,6 +12,9 @@ namespace {
 // The log keeps everything up to this many characters, then drops the oldest down to the floor.
 constexpr size_t LogCap = size_t(8) << 20;
 constexpr size_t LogFloor = size_t(4) << 20;
+// Characters put into the control per turn of the loop: a share takes the control about a tenth of
+// a second here, so input and painting get their turn during a flood.
+constexpr size_t TurnShare = size_t(256) << 10;
 constexpr WCHAR Placeholder = 0x25A1;  // white square for control bytes
 constexpr LONG AtEnd = 0x7FFFFFFF;      // a position past the end stands for the end
 
@@ -53,27 +56,26 @@ void InsertAtEnd(HWND rich, const win::LogPiece& piece) {
   SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.Text.c_str()));
 }
 
-void Remember(ui::Control* rich, win::LogPiece piece) {
-  rich->LogLength += piece.Text.size();
-  auto& log = rich->Log;
-  if (!log.empty() && log.back().Color == piece.Color && log.back().Style == piece.Style)
-    log.back().Text += piece.Text;
+// Adds a piece after the others, joined to the last one when the format is the same.
+void AddPiece(std::deque<win::LogPiece>& pieces, size_t& length, win::LogPiece piece) {
+  length += piece.Text.size();
+  if (!pieces.empty() && pieces.back().Color == piece.Color && pieces.back().Style == piece.Style)
+    pieces.back().Text += piece.Text;
   else
-    log.push_back(std::move(piece));
+    pieces.push_back(std::move(piece));
 }
 
 // Forgets the oldest pieces until `keep` characters are left.
-void ForgetOldest(ui::Control* rich, size_t keep) {
-  auto& log = rich->Log;
-  while (rich->LogLength > keep) {
-    size_t excess = rich->LogLength - keep;
-    std::wstring& oldest = log.front().Text;
+void ForgetOldest(std::deque<win::LogPiece>& pieces, size_t& length, size_t keep) {
+  while (length > keep) {
+    size_t excess = length - keep;
+    std::wstring& oldest = pieces.front().Text;
     if (oldest.size() <= excess) {
-      rich->LogLength -= oldest.size();
-      log.pop_front();
+      length -= oldest.size();
+      pieces.pop_front();
     } else {
       oldest.erase(0, excess);
-      rich->LogLength -= excess;
+      length -= excess;
     }
   }
 }
@@ -96,12 +98,22 @@ void Renew(ui::Control* rich) {
   SendMessageW(fresh, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaults));
 }
 
-// Past the cap the log shows its newest part alone, in one step.
+// Past the cap the log shows its newest part alone. Dropping the oldest text in place costs time
+// for every line kept after it, for each line dropped; an empty control filled again from the end
+// costs only the kept text, and that refill goes in a share per turn like any other append.
 void KeepNewestBeyondCap(ui::Control* rich) {
-  if (rich->LogLength <= LogCap) return;
-  ForgetOldest(rich, LogFloor);
-  Renew(rich);
-  for (const win::LogPiece& piece : rich->Log) InsertAtEnd(rich->Window, piece);
+  if (rich->LogLength + rich->PendingLogLength <= LogCap) return;
+  std::deque<win::LogPiece> kept;
+  kept.swap(rich->Log);
+  size_t keptLength = rich->LogLength;
+  for (win::LogPiece& piece : rich->PendingLog) AddPiece(kept, keptLength, std::move(piece));
+  ForgetOldest(kept, keptLength, LogFloor);
+  rich->PendingLog.clear();
+  rich->PendingLogLength = rich->LogLength = 0;
+  Renew(rich);  // with nothing pending, so nothing goes into the control that is going away
+  rich->PendingLog.swap(kept);
+  rich->PendingLogLength = keptLength;
+  PostMessageW(rich->Window, win::FlushAppendsMessage, 0, 0);
 }
 
 }  // namespace
@@ -115,16 +127,50 @@ void ui::RichAppend(Control* rich, const std::string& cp1251, uint32_t color, un
   if (!rich || !rich->Window || cp1251.empty()) return;
   win::LogPiece piece{LogText(win::WideFrom1251(cp1251), rich->LastAppendEndedInCr), ColourOf(color), style & 7u};
   if (piece.Text.empty()) return;
-  InsertAtEnd(rich->Window, piece);
-  Remember(rich, std::move(piece));
+  // Handed over on a later turn of the loop, together with whatever arrives meanwhile: the control
+  // lays out its last paragraph again on every insert, so fewer, larger inserts cost less.
+  if (rich->PendingLog.empty()) PostMessageW(rich->Window, win::FlushAppendsMessage, 0, 0);
+  AddPiece(rich->PendingLog, rich->PendingLogLength, std::move(piece));
   KeepNewestBeyondCap(rich);
-  SendMessageW(rich->Window, EM_SCROLLCARET, 0, 0);
+}
+
+void win::FlushLogAppends(ui::Control* rich, bool turnShareOnly) {
+  if (rich->Kind != ui::Kind::RichEdit || rich->PendingLog.empty() || !rich->Window) return;
+  std::deque<LogPiece> pending;
+  pending.swap(rich->PendingLog);  // the messages below find nothing pending
+  size_t pendingLength = rich->PendingLogLength;
+  rich->PendingLogLength = 0;
+  size_t share = turnShareOnly ? TurnShare : pendingLength;
+  HWND window = rich->Window;
+  while (share > 0 && !pending.empty()) {
+    LogPiece piece;
+    if (pending.front().Text.size() <= share) {
+      piece = std::move(pending.front());
+      pending.pop_front();
+    } else {
+      piece = {pending.front().Text.substr(0, share), pending.front().Color, pending.front().Style};
+      pending.front().Text.erase(0, share);
+    }
+    share -= piece.Text.size();
+    pendingLength -= piece.Text.size();
+    InsertAtEnd(window, piece);
+    AddPiece(rich->Log, rich->LogLength, std::move(piece));
+  }
+  SendMessageW(window, EM_SCROLLCARET, 0, 0);
+  if (pending.empty()) return;
+  // The rest waits for the next turn, after what the loop has queued meanwhile.
+  for (LogPiece& piece : rich->PendingLog) AddPiece(pending, pendingLength, std::move(piece));
+  rich->PendingLog.swap(pending);
+  rich->PendingLogLength = pendingLength;
+  PostMessageW(window, FlushAppendsMessage, 0, 0);
 }
 
 void ui::RichClear(Control* rich) {
   if (!rich || !rich->Window) return;
   rich->Log.clear();
   rich->LogLength = 0;
+  rich->PendingLog.clear();
+  rich->PendingLogLength = 0;
   rich->LastAppendEndedInCr = false;
   Renew(rich);
 }

@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <richedit.h>
 
+#include <algorithm>
+
 #include "platform/ui.h"
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
@@ -15,6 +17,8 @@ constexpr size_t LogFloor = size_t(4) << 20;
 // Characters put into the control per turn of the loop: a share takes the control about a tenth of
 // a second here, so input and painting get their turn during a flood.
 constexpr size_t TurnShare = size_t(256) << 10;
+// One insert of millions of characters costs the control far more than the same text in pieces.
+constexpr size_t InsertLimit = size_t(64) << 10;
 constexpr WCHAR Placeholder = 0x25A1;  // white square for control bytes
 constexpr LONG AtEnd = 0x7FFFFFFF;      // a position past the end stands for the end
 
@@ -143,13 +147,14 @@ void win::FlushLogAppends(ui::Control* rich, bool turnShareOnly) {
   size_t share = turnShareOnly ? TurnShare : pendingLength;
   HWND window = rich->Window;
   while (share > 0 && !pending.empty()) {
+    size_t take = std::min(share, InsertLimit);
     LogPiece piece;
-    if (pending.front().Text.size() <= share) {
+    if (pending.front().Text.size() <= take) {
       piece = std::move(pending.front());
       pending.pop_front();
     } else {
-      piece = {pending.front().Text.substr(0, share), pending.front().Color, pending.front().Style};
-      pending.front().Text.erase(0, share);
+      piece = {pending.front().Text.substr(0, take), pending.front().Color, pending.front().Style};
+      pending.front().Text.erase(0, take);
     }
     share -= piece.Text.size();
     pendingLength -= piece.Text.size();

@@ -48,6 +48,9 @@ struct ui::Control {
   // whatever reads the log gets all of it first.
   std::deque<win::LogPiece> PendingLog;
   size_t PendingLogLength = 0;
+  // Rich edit: characters of the last line since its last run boundary, and the mark of that run.
+  size_t LineRunLength = 0;
+  bool RunMark = false;
   // Memo: appended text not yet handed to the control. Every message to the memo hands it over
   // first, so nobody sees the difference; a thousand appends in a row cost one update.
   std::wstring PendingAppend;

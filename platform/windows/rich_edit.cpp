@@ -14,11 +14,15 @@ namespace {
 // The log keeps everything up to this many characters, then drops the oldest down to the floor.
 constexpr size_t LogCap = size_t(8) << 20;
 constexpr size_t LogFloor = size_t(4) << 20;
-// Characters put into the control per turn of the loop: a share takes the control about a tenth of
-// a second here, so input and painting get their turn during a flood.
-constexpr size_t TurnShare = size_t(256) << 10;
+// Time the log spends on pending text per turn of the loop, so input and painting get their turn
+// during a flood.
+constexpr DWORD TurnTime = 100;  // milliseconds
 // One insert of millions of characters costs the control far more than the same text in pieces.
 constexpr size_t InsertLimit = size_t(64) << 10;
+// The control lays out a paragraph again on every insert into it, shaping each of its runs whole
+// and keeping what that takes: one run over a line that never ends grows without bound. An
+// invisible mark that alternates every this many characters of a line keeps its runs short.
+constexpr size_t RunLength = 1024;
 constexpr WCHAR Placeholder = 0x25A1;  // white square for control bytes
 constexpr LONG AtEnd = 0x7FFFFFFF;      // a position past the end stands for the end
 
@@ -47,17 +51,42 @@ COLORREF ColourOf(uint32_t color) {
   return COLORREF(color & 0xFFFFFF);
 }
 
-// Caret to the end, the piece's format on the empty selection there, the text in its place.
-void InsertAtEnd(HWND rich, const win::LogPiece& piece) {
+// Caret to the end, the format on the empty selection there, the text in its place.
+void InsertRun(HWND rich, const win::LogPiece& piece, const wchar_t* text, bool mark) {
   win::SelectRange(rich, AtEnd, AtEnd);
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
-  format.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+  format.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_REVAUTHOR;
   format.dwEffects = (piece.Style & 1 ? CFE_BOLD : 0) | (piece.Style & 2 ? CFE_ITALIC : 0) |
                      (piece.Style & 4 ? CFE_UNDERLINE : 0);
   format.crTextColor = piece.Color;
+  format.bRevAuthor = mark ? 1 : 0;  // shows nothing while the text is not marked as revised
   SendMessageW(rich, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-  SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.Text.c_str()));
+  SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+}
+
+// Appends the piece in runs no line holds more than RunLength characters of; stops early, after
+// at least one run, once `deadline` has passed. Answers how many characters went in.
+size_t InsertAtEnd(ui::Control* rich, const win::LogPiece& piece, DWORD deadline) {
+  const std::wstring& text = piece.Text;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t to = from;
+    size_t line = rich->LineRunLength;
+    while (to < text.size() && line < RunLength) line = text[to++] == L'\r' ? 0 : line + 1;
+    if (from == 0 && to == text.size())
+      InsertRun(rich->Window, piece, text.c_str(), rich->RunMark);
+    else
+      InsertRun(rich->Window, piece, text.substr(from, to - from).c_str(), rich->RunMark);
+    rich->LineRunLength = line;
+    if (line >= RunLength) {
+      rich->RunMark = !rich->RunMark;
+      rich->LineRunLength = 0;
+    }
+    from = to;
+    if (int32_t(GetTickCount() - deadline) >= 0) break;
+  }
+  return from;
 }
 
 // Adds a piece after the others, joined to the last one when the format is the same.
@@ -87,6 +116,7 @@ void ForgetOldest(std::deque<win::LogPiece>& pieces, size_t& length, size_t keep
 // A fresh, empty control in the old one's place: emptying a long text in place can cost time for
 // every line it had, a new control next to nothing.
 void Renew(ui::Control* rich) {
+  rich->LineRunLength = 0;
   HWND old = rich->Window;
   CHARFORMAT2W defaults{};
   defaults.cbSize = sizeof defaults;
@@ -144,22 +174,21 @@ void win::FlushLogAppends(ui::Control* rich, bool turnShareOnly) {
   pending.swap(rich->PendingLog);  // the messages below find nothing pending
   size_t pendingLength = rich->PendingLogLength;
   rich->PendingLogLength = 0;
-  size_t share = turnShareOnly ? TurnShare : pendingLength;
+  // A read of the log waits for all of it; a turn of the loop stops after its time.
+  DWORD deadline = GetTickCount() + (turnShareOnly ? TurnTime : 0x7FFFFFFF);
   HWND window = rich->Window;
-  while (share > 0 && !pending.empty()) {
-    size_t take = std::min(share, InsertLimit);
-    LogPiece piece;
-    if (pending.front().Text.size() <= take) {
-      piece = std::move(pending.front());
+  while (!pending.empty()) {
+    size_t take = std::min(pending.front().Text.size(), InsertLimit);
+    LogPiece piece{pending.front().Text.substr(0, take), pending.front().Color, pending.front().Style};
+    size_t inserted = InsertAtEnd(rich, piece, deadline);
+    piece.Text.resize(inserted);
+    if (inserted == pending.front().Text.size())
       pending.pop_front();
-    } else {
-      piece = {pending.front().Text.substr(0, take), pending.front().Color, pending.front().Style};
-      pending.front().Text.erase(0, take);
-    }
-    share -= piece.Text.size();
-    pendingLength -= piece.Text.size();
-    InsertAtEnd(window, piece);
+    else
+      pending.front().Text.erase(0, inserted);
+    pendingLength -= inserted;
     AddPiece(rich->Log, rich->LogLength, std::move(piece));
+    if (int32_t(GetTickCount() - deadline) >= 0) break;
   }
   SendMessageW(window, EM_SCROLLCARET, 0, 0);
   if (pending.empty()) return;

@@ -191,6 +191,8 @@ void ui::Destroy(Control* control) {
     control->Parent = nullptr;
   }
   control->PendingAppend.clear();
+  control->PendingLog.clear();
+  control->PendingLogLength = 0;
   HWND window = control->Window;
   if (window) DestroyWindow(window);
   win::DetachWindow(control);

@@ -21,6 +21,7 @@ struct LogPiece {
 
 struct ui::Control {
   HWND Window = nullptr;
+  WNDPROC NativeProc = nullptr;  // the window's own procedure, called after ours
   ui::Kind Kind = ui::Kind::Panel;
   ui::Events* Events = nullptr;  // null once destroyed
   Control* Parent = nullptr;
@@ -43,6 +44,13 @@ struct ui::Control {
   // Rich edit: what the log shows, piece by piece, so the newest part can be shown again alone.
   std::deque<win::LogPiece> Log;
   size_t LogLength = 0;  // characters, as the control counts them
+  // Rich edit: appended text not yet in the control, handed over a share per turn of the loop;
+  // whatever reads the log gets all of it first.
+  std::deque<win::LogPiece> PendingLog;
+  size_t PendingLogLength = 0;
+  // Rich edit: characters of the last line since its last run boundary, and the mark of that run.
+  size_t LineRunLength = 0;
+  bool RunMark = false;
   // Memo: appended text not yet handed to the control. Every message to the memo hands it over
   // first, so nobody sees the difference; a thousand appends in a row cost one update.
   std::wstring PendingAppend;
@@ -89,6 +97,10 @@ ui::Control* NextInTabOrder(ui::Control* window, ui::Control* from, bool backwar
 
 constexpr UINT FlushAppendsMessage = WM_APP + 1;  // posted after the first pending append
 void FlushAppends(ui::Control* memo);
+// The log's pending text into the control: all of it, or only this turn's share.
+void FlushLogAppends(ui::Control* rich, bool turnShareOnly);
+// Whether a message may read or change what a control shows, so pending appends go in first.
+bool SeesPendingAppends(UINT message);
 
 // Label: fits its size to the caption in its font.
 void FitLabelToCaption(ui::Control* label);
@@ -98,7 +110,8 @@ extern const wchar_t* const MainWindowClass;
 extern const wchar_t* const PanelClass;
 extern const wchar_t* const GroupBoxClass;
 
-LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data);
+// Stands in front of every control's own procedure; the control rides in the window's user data.
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The main window: the first main window made while none exists; its closing ends the message loop.
 void MainWindowCreated(ui::Control* window);

@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 
 #include "platform/windows/control.h"
 #include "platform/windows/guard.h"
@@ -11,6 +10,11 @@ struct EatenChar {
   HWND Window = nullptr;
   WPARAM Char = 0;
 } eaten;
+
+LRESULT Native(ui::Control* control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!control->NativeProc) return DefWindowProcW(window, message, wParam, lParam);
+  return CallWindowProcW(control->NativeProc, window, message, wParam, lParam);
+}
 
 bool Held(int vk) { return GetKeyState(vk) < 0; }
 
@@ -94,9 +98,16 @@ void HandleClose(ui::Control* control) {
 }
 
 LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  win::FlushAppends(control);
+  if (message == win::FlushAppendsMessage) {
+    win::FlushAppends(control);
+    win::FlushLogAppends(control, true);
+    return 0;
+  }
+  if (win::SeesPendingAppends(message)) {
+    win::FlushAppends(control);
+    win::FlushLogAppends(control, false);
+  }
   switch (message) {
-    case win::FlushAppendsMessage: return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       if (HandleKeyDown(control, wParam)) return 0;
@@ -117,7 +128,7 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
       if (LRESULT brush = ChildColor(reinterpret_cast<HDC>(wParam), lParam)) return brush;
       break;
     case WM_WINDOWPOSCHANGED: {
-      LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      LRESULT result = Native(control, window, message, wParam, lParam);
       win::NotifyIfResized(control);
       return result;
     }
@@ -133,24 +144,49 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: {
-      LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      LRESULT result = Native(control, window, message, wParam, lParam);
       if (control->Events) control->Events->DoubleClick();
       return result;
     }
     case WM_NCDESTROY: {
-      LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      LRESULT result = Native(control, window, message, wParam, lParam);
       win::DetachWindow(control);
       return result;
     }
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return Native(control, window, message, wParam, lParam);
 }
 
 }  // namespace
 
-LRESULT CALLBACK win::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR data) {
-  auto* control = reinterpret_cast<ui::Control*>(data);
+bool win::SeesPendingAppends(UINT message) {
+  // Painting, pointer tracking and moving show what is there; a flood waits for none of them.
+  switch (message) {
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+    case WM_TIMER:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_NCCALCSIZE:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_DESTROY:
+    case WM_NCDESTROY: return false;
+    default: return true;
+  }
+}
+
+LRESULT CALLBACK win::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* control = reinterpret_cast<ui::Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!control) return DefWindowProcW(window, message, wParam, lParam);
   return Guarded([&] {
     Hold hold(control);
     return Handle(control, window, message, wParam, lParam);

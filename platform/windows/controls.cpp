@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -97,7 +96,11 @@ HWND win::CreateNativeWindow(ui::Control* control, DWORD style, DWORD exStyle) {
 void win::AttachWindow(ui::Control* control, HWND window) {
   control->Window = window;
   controlsByWindow[window] = control;
-  SetWindowSubclass(window, ControlProc, 0, reinterpret_cast<DWORD_PTR>(control));
+  // Through the window's own procedure slot and user data: every message reaches us with a plain
+  // indirect call, where a comctl32 subclass looks up a window property first.
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+  control->NativeProc =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
   SendMessageW(window, WM_SETFONT,
                reinterpret_cast<WPARAM>(control->Font ? control->Font : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   if (control->Kind == ui::Kind::Edit || control->Kind == ui::Kind::Memo) SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
@@ -119,7 +122,9 @@ HWND win::ReplaceNativeWindow(ui::Control* control, DWORD style, DWORD exStyle) 
 
 void win::DetachWindow(ui::Control* control) {
   if (!control->Window) return;
-  RemoveWindowSubclass(control->Window, ControlProc, 0);
+  SetWindowLongPtrW(control->Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control->NativeProc));
+  SetWindowLongPtrW(control->Window, GWLP_USERDATA, 0);
+  control->NativeProc = nullptr;
   controlsByWindow.erase(control->Window);
   control->Window = nullptr;
 }
@@ -186,6 +191,8 @@ void ui::Destroy(Control* control) {
     control->Parent = nullptr;
   }
   control->PendingAppend.clear();
+  control->PendingLog.clear();
+  control->PendingLogLength = 0;
   HWND window = control->Window;
   if (window) DestroyWindow(window);
   win::DetachWindow(control);

@@ -1,31 +1,90 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/ui.h"
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
 
 namespace {
 
-std::wstring LineAt(HWND memo, int line) {
-  LRESULT start = SendMessageW(memo, EM_LINEINDEX, WPARAM(line), 0);
-  if (start < 0) return {};
-  LRESULT length = SendMessageW(memo, EM_LINELENGTH, WPARAM(start), 0);
-  // EM_GETLINE takes the buffer size in the buffer's first character.
-  std::wstring text(size_t(length) + 1, L'\0');
-  text[0] = WCHAR(length + 1);
-  text.resize(size_t(SendMessageW(memo, EM_GETLINE, WPARAM(line), reinterpret_cast<LPARAM>(text.data()))));
-  return text;
+// The memo's text split at its own line breaks, each part as [Start, End) without the break.
+struct TextLine {
+  size_t Start = 0, End = 0;
+  bool Odd = false;  // holds a lone CR or LF, which the control may or may not break at
+};
+
+std::vector<TextLine> SplitLines(const std::wstring& text) {
+  std::vector<TextLine> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+      lines.back().End = i;
+      lines.push_back({i + 2, i + 2, false});
+      ++i;
+    } else if (text[i] == L'\r' || text[i] == L'\n') {
+      lines.back().Odd = true;
+    }
+  }
+  lines.back().End = text.size();
+  return lines;
 }
+
+// Reads the display lines with as few messages as a walk over a long text allows: a control that
+// counts its lines by walking them from the first makes every per-line message cost the whole text.
+class LineReader {
+ public:
+  LineReader(HWND memo, std::wstring text) : memo_(memo), text_(std::move(text)), lines_(SplitLines(text_)) {
+    odd_.push_back(0);
+    for (const TextLine& line : lines_) odd_.push_back(odd_.back() + (line.Odd ? 1 : 0));
+  }
+
+  std::vector<std::string> Read() {
+    int count = int(SendMessageW(memo_, EM_GETLINECOUNT, 0, 0));
+    Collect(0, lines_.size(), 0, count);
+    if (shown_.empty()) shown_.emplace_back();
+    return std::move(shown_);
+  }
+
+ private:
+  // Text lines [from, to) take display lines [first, next).
+  void Collect(size_t from, size_t to, int first, int next) {
+    if (from >= to) return;
+    if (size_t(next - first) == to - from && odd_[to] == odd_[from]) {
+      // As many display lines as text lines: none of them is wrapped.
+      for (size_t i = from; i < to; ++i)
+        shown_.push_back(win::Cp1251FromWide(text_.substr(lines_[i].Start, lines_[i].End - lines_[i].Start)));
+      return;
+    }
+    if (to - from == 1) {
+      for (int line = first; line < next; ++line) shown_.push_back(DisplayLine(line));
+      return;
+    }
+    size_t middle = from + (to - from) / 2;
+    int at = int(SendMessageW(memo_, EM_LINEFROMCHAR, WPARAM(lines_[middle].Start), 0));
+    Collect(from, middle, first, at);
+    Collect(middle, to, at, next);
+  }
+
+  std::string DisplayLine(int line) {
+    LRESULT start = SendMessageW(memo_, EM_LINEINDEX, WPARAM(line), 0);
+    if (start < 0 || size_t(start) > text_.size()) return {};
+    LRESULT length = SendMessageW(memo_, EM_LINELENGTH, WPARAM(start), 0);
+    return win::Cp1251FromWide(text_.substr(size_t(start), size_t(std::max<LRESULT>(length, 0))));
+  }
+
+  HWND memo_;
+  std::wstring text_;
+  std::vector<TextLine> lines_;
+  std::vector<size_t> odd_;  // odd lines before each text line
+  std::vector<std::string> shown_;
+};
 
 }  // namespace
 
 std::vector<std::string> ui::DisplayLines(Control* memo) {
   if (!memo || !memo->Window) return {std::string()};
-  int count = int(SendMessageW(memo->Window, EM_GETLINECOUNT, 0, 0));
-  std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) lines.push_back(win::Cp1251FromWide(LineAt(memo->Window, i)));
-  if (lines.empty()) lines.emplace_back();
-  return lines;
+  std::wstring text = win::WindowText(memo->Window);  // hands over pending appends first
+  return LineReader(memo->Window, std::move(text)).Read();
 }
 
 bool ui::LastLineEmpty(Control* memo) {

@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <richedit.h>
 
+#include <algorithm>
+
 #include "platform/ui.h"
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
@@ -12,6 +14,15 @@ namespace {
 // The log keeps everything up to this many characters, then drops the oldest down to the floor.
 constexpr size_t LogCap = size_t(8) << 20;
 constexpr size_t LogFloor = size_t(4) << 20;
+// Time the log spends on pending text per turn of the loop, so input and painting get their turn
+// during a flood.
+constexpr DWORD TurnTime = 100;  // milliseconds
+// One insert of millions of characters costs the control far more than the same text in pieces.
+constexpr size_t InsertLimit = size_t(64) << 10;
+// The control lays out a paragraph again on every insert into it, shaping each of its runs whole
+// and keeping what that takes: one run over a line that never ends grows without bound. An
+// invisible mark that alternates every this many characters of a line keeps its runs short.
+constexpr size_t RunLength = 1024;
 constexpr WCHAR Placeholder = 0x25A1;  // white square for control bytes
 constexpr LONG AtEnd = 0x7FFFFFFF;      // a position past the end stands for the end
 
@@ -40,40 +51,64 @@ COLORREF ColourOf(uint32_t color) {
   return COLORREF(color & 0xFFFFFF);
 }
 
-// Caret to the end, the piece's format on the empty selection there, the text in its place.
-void InsertAtEnd(HWND rich, const win::LogPiece& piece) {
+// Caret to the end, the format on the empty selection there, the text in its place.
+void InsertRun(HWND rich, const win::LogPiece& piece, const wchar_t* text, bool mark) {
   win::SelectRange(rich, AtEnd, AtEnd);
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
-  format.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+  format.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_REVAUTHOR;
   format.dwEffects = (piece.Style & 1 ? CFE_BOLD : 0) | (piece.Style & 2 ? CFE_ITALIC : 0) |
                      (piece.Style & 4 ? CFE_UNDERLINE : 0);
   format.crTextColor = piece.Color;
+  format.bRevAuthor = mark ? 1 : 0;  // shows nothing while the text is not marked as revised
   SendMessageW(rich, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-  SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.Text.c_str()));
+  SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
 }
 
-void Remember(ui::Control* rich, win::LogPiece piece) {
-  rich->LogLength += piece.Text.size();
-  auto& log = rich->Log;
-  if (!log.empty() && log.back().Color == piece.Color && log.back().Style == piece.Style)
-    log.back().Text += piece.Text;
+// Appends the piece in runs no line holds more than RunLength characters of; stops early, after
+// at least one run, once `deadline` has passed. Answers how many characters went in.
+size_t InsertAtEnd(ui::Control* rich, const win::LogPiece& piece, DWORD deadline) {
+  const std::wstring& text = piece.Text;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t to = from;
+    size_t line = rich->LineRunLength;
+    while (to < text.size() && line < RunLength) line = text[to++] == L'\r' ? 0 : line + 1;
+    if (from == 0 && to == text.size())
+      InsertRun(rich->Window, piece, text.c_str(), rich->RunMark);
+    else
+      InsertRun(rich->Window, piece, text.substr(from, to - from).c_str(), rich->RunMark);
+    rich->LineRunLength = line;
+    if (line >= RunLength) {
+      rich->RunMark = !rich->RunMark;
+      rich->LineRunLength = 0;
+    }
+    from = to;
+    if (int32_t(GetTickCount() - deadline) >= 0) break;
+  }
+  return from;
+}
+
+// Adds a piece after the others, joined to the last one when the format is the same.
+void AddPiece(std::deque<win::LogPiece>& pieces, size_t& length, win::LogPiece piece) {
+  length += piece.Text.size();
+  if (!pieces.empty() && pieces.back().Color == piece.Color && pieces.back().Style == piece.Style)
+    pieces.back().Text += piece.Text;
   else
-    log.push_back(std::move(piece));
+    pieces.push_back(std::move(piece));
 }
 
 // Forgets the oldest pieces until `keep` characters are left.
-void ForgetOldest(ui::Control* rich, size_t keep) {
-  auto& log = rich->Log;
-  while (rich->LogLength > keep) {
-    size_t excess = rich->LogLength - keep;
-    std::wstring& oldest = log.front().Text;
+void ForgetOldest(std::deque<win::LogPiece>& pieces, size_t& length, size_t keep) {
+  while (length > keep) {
+    size_t excess = length - keep;
+    std::wstring& oldest = pieces.front().Text;
     if (oldest.size() <= excess) {
-      rich->LogLength -= oldest.size();
-      log.pop_front();
+      length -= oldest.size();
+      pieces.pop_front();
     } else {
       oldest.erase(0, excess);
-      rich->LogLength -= excess;
+      length -= excess;
     }
   }
 }
@@ -81,6 +116,7 @@ void ForgetOldest(ui::Control* rich, size_t keep) {
 // A fresh, empty control in the old one's place: emptying a long text in place can cost time for
 // every line it had, a new control next to nothing.
 void Renew(ui::Control* rich) {
+  rich->LineRunLength = 0;
   HWND old = rich->Window;
   CHARFORMAT2W defaults{};
   defaults.cbSize = sizeof defaults;
@@ -96,12 +132,22 @@ void Renew(ui::Control* rich) {
   SendMessageW(fresh, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&defaults));
 }
 
-// Past the cap the log shows its newest part alone, in one step.
+// Past the cap the log shows its newest part alone. Dropping the oldest text in place costs time
+// for every line kept after it, for each line dropped; an empty control filled again from the end
+// costs only the kept text, and that refill goes in a share per turn like any other append.
 void KeepNewestBeyondCap(ui::Control* rich) {
-  if (rich->LogLength <= LogCap) return;
-  ForgetOldest(rich, LogFloor);
-  Renew(rich);
-  for (const win::LogPiece& piece : rich->Log) InsertAtEnd(rich->Window, piece);
+  if (rich->LogLength + rich->PendingLogLength <= LogCap) return;
+  std::deque<win::LogPiece> kept;
+  kept.swap(rich->Log);
+  size_t keptLength = rich->LogLength;
+  for (win::LogPiece& piece : rich->PendingLog) AddPiece(kept, keptLength, std::move(piece));
+  ForgetOldest(kept, keptLength, LogFloor);
+  rich->PendingLog.clear();
+  rich->PendingLogLength = rich->LogLength = 0;
+  Renew(rich);  // with nothing pending, so nothing goes into the control that is going away
+  rich->PendingLog.swap(kept);
+  rich->PendingLogLength = keptLength;
+  PostMessageW(rich->Window, win::FlushAppendsMessage, 0, 0);
 }
 
 }  // namespace
@@ -115,16 +161,50 @@ void ui::RichAppend(Control* rich, const std::string& cp1251, uint32_t color, un
   if (!rich || !rich->Window || cp1251.empty()) return;
   win::LogPiece piece{LogText(win::WideFrom1251(cp1251), rich->LastAppendEndedInCr), ColourOf(color), style & 7u};
   if (piece.Text.empty()) return;
-  InsertAtEnd(rich->Window, piece);
-  Remember(rich, std::move(piece));
+  // Handed over on a later turn of the loop, together with whatever arrives meanwhile: the control
+  // lays out its last paragraph again on every insert, so fewer, larger inserts cost less.
+  if (rich->PendingLog.empty()) PostMessageW(rich->Window, win::FlushAppendsMessage, 0, 0);
+  AddPiece(rich->PendingLog, rich->PendingLogLength, std::move(piece));
   KeepNewestBeyondCap(rich);
-  SendMessageW(rich->Window, EM_SCROLLCARET, 0, 0);
+}
+
+void win::FlushLogAppends(ui::Control* rich, bool turnShareOnly) {
+  if (rich->Kind != ui::Kind::RichEdit || rich->PendingLog.empty() || !rich->Window) return;
+  std::deque<LogPiece> pending;
+  pending.swap(rich->PendingLog);  // the messages below find nothing pending
+  size_t pendingLength = rich->PendingLogLength;
+  rich->PendingLogLength = 0;
+  // A read of the log waits for all of it; a turn of the loop stops after its time.
+  DWORD deadline = GetTickCount() + (turnShareOnly ? TurnTime : 0x7FFFFFFF);
+  HWND window = rich->Window;
+  while (!pending.empty()) {
+    size_t take = std::min(pending.front().Text.size(), InsertLimit);
+    LogPiece piece{pending.front().Text.substr(0, take), pending.front().Color, pending.front().Style};
+    size_t inserted = InsertAtEnd(rich, piece, deadline);
+    piece.Text.resize(inserted);
+    if (inserted == pending.front().Text.size())
+      pending.pop_front();
+    else
+      pending.front().Text.erase(0, inserted);
+    pendingLength -= inserted;
+    AddPiece(rich->Log, rich->LogLength, std::move(piece));
+    if (int32_t(GetTickCount() - deadline) >= 0) break;
+  }
+  SendMessageW(window, EM_SCROLLCARET, 0, 0);
+  if (pending.empty()) return;
+  // The rest waits for the next turn, after what the loop has queued meanwhile.
+  for (LogPiece& piece : rich->PendingLog) AddPiece(pending, pendingLength, std::move(piece));
+  rich->PendingLog.swap(pending);
+  rich->PendingLogLength = pendingLength;
+  PostMessageW(window, FlushAppendsMessage, 0, 0);
 }
 
 void ui::RichClear(Control* rich) {
   if (!rich || !rich->Window) return;
   rich->Log.clear();
   rich->LogLength = 0;
+  rich->PendingLog.clear();
+  rich->PendingLogLength = 0;
   rich->LastAppendEndedInCr = false;
   Renew(rich);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,35 @@ TEST_F(MemoTest, LongLinesWrapAtTheWidthAndResizingMovesTheBreaks) {
     EXPECT_EQ(ui::DisplayLines(memo), std::vector<std::string>{text}) << "wide enough for one line";
     EXPECT_EQ(ui::Text(memo), text) << "wrapping changes the lines shown, not the text";
   }
+}
+
+TEST_F(MemoTest, WrappedLinesAmongManyShortOnesAreEachSplit) {
+  // Short lines with a few long ones between them, at the start, in the middle and at the end.
+  const std::string longLine = "one two three four five six seven eight nine ten eleven twelve thirteen";
+  std::vector<size_t> longAt = {0, 1, 137, 138, 250, 299};
+  std::string text;
+  std::vector<std::string> written;
+  for (size_t i = 0; i < 300; ++i) {
+    written.push_back(std::find(longAt.begin(), longAt.end(), i) != longAt.end() ? longLine : "line " + std::to_string(i));
+    text += written.back() + (i + 1 < 300 ? "\r\n" : "");
+  }
+  ui::SetText(memo, text);
+  const std::vector<std::string> shown = ui::DisplayLines(memo);
+  ASSERT_GT(shown.size(), written.size());
+  size_t at = 0;
+  for (const std::string& line : written) {
+    SCOPED_TRACE(line);
+    std::string rejoined;
+    size_t pieces = 0;
+    do {
+      ASSERT_LT(at, shown.size());
+      rejoined += shown[at++];
+      ++pieces;
+    } while (rejoined.size() < line.size());
+    EXPECT_EQ(rejoined, line);
+    EXPECT_EQ(pieces > 1, line == longLine) << "only the long lines wrap, each of them";
+  }
+  EXPECT_EQ(at, shown.size()) << "no line more than the text has";
 }
 
 TEST_F(MemoTest, LinesOfAHiddenMemoFollowItsWidth) {

@@ -192,6 +192,39 @@ TEST_F(RichEdit, PastTheCapTheNewestTextStays) {
   EXPECT_EQ(appended.substr(appended.size() - shown.size()), shown) << "what stays is the newest, whole";
 }
 
+TEST_F(RichEdit, AReadSeesEverythingAppendedWhileTheDisplayCatchesUp) {
+  // More than the log puts on screen in one turn, read after a few turns of the loop.
+  std::string appended;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = std::to_string(i) + " " + std::string(600, char('a' + i % 26)) + "\n";
+    ui::RichAppend(log, line, Black, 0);
+    appended += line;
+    if (i % 1000 == 999) ui::ProcessPendingEvents();
+  }
+  ui::ProcessPendingEvents();
+  appended.pop_back();
+  EXPECT_EQ(WithNewlines(ui_test::VisibleText(log)), appended + "\n");
+  EXPECT_TRUE(ui_test::ShowsTheEnd(log));
+}
+
+TEST_F(RichEdit, ALineThatNeverEndsIsOneRunOfItsFormat) {
+  std::string line;
+  for (int i = 0; i < 200; ++i) {
+    std::string piece = std::to_string(i) + std::string(499, char('a' + i % 26));
+    ui::RichAppend(log, piece, DarkRed, Bold);
+    line += piece;
+    if (i % 50 == 0) ui::ProcessPendingEvents();
+  }
+  ui::RichAppend(log, "tail", Blue, 0);
+  const std::vector<ui_test::Run> runs = ui_test::RichRuns(log);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].Text, line);
+  EXPECT_EQ(runs[0].Color, DarkRed);
+  EXPECT_TRUE(runs[0].Bold);
+  EXPECT_EQ(runs[1].Text, "tail");
+  EXPECT_EQ(Shown().size(), 1u) << "one line, wrapped only on screen";
+}
+
 TEST_F(RichEdit, DoubleClickIsReported) {
   ui::RichAppend(log, "some text", Black, 0);
   ui_test::DoubleClick(log);

@@ -1,13 +1,13 @@
 #include "platform/linux/memo.h"
 
-#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <algorithm>
 #include <utility>
 
 #include "platform/linux/codepage.h"
 #include "platform/linux/control.h"
+#include "platform/linux/display_lines.h"
+#include "platform/linux/rich_log.h"
 
 namespace {
 
@@ -173,29 +173,11 @@ std::string MemoText(const ui::Control* c) { return ToCp1251(MemoContent(c).repl
 }  // namespace qtui
 
 std::vector<std::string> ui::DisplayLines(Control* c) {
+  if (c && c->kind == Kind::RichEdit) return static_cast<RichLog*>(c->widget)->DisplayLines();
   MemoView* editor = EditorOf(c);
   if (!editor) return {std::string()};
   editor->ShowPending();
-  QTextDocument* doc = editor->document();
-  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
-  std::vector<std::string> lines;
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    if (layout) layout->ensureBlockLayout(block);
-    const QString text = block.text();
-    const QTextLayout* shown = block.layout();
-    if (!shown || shown->lineCount() == 0) {
-      lines.push_back(ToCp1251(text));
-      continue;
-    }
-    for (int i = 0; i < shown->lineCount(); ++i) {
-      const QTextLine line = shown->lineAt(i);
-      QString part = text.mid(line.textStart(), line.textLength());
-      if (!part.isEmpty() && IsLineBreak(part.back())) part.chop(1);
-      lines.push_back(ToCp1251(part));
-    }
-  }
-  if (lines.empty()) lines.emplace_back();
-  return lines;
+  return ShownLines(editor);
 }
 
 bool ui::LastLineEmpty(Control* c) {

@@ -2,6 +2,10 @@
 // The received-data log: a read-only text view with character formats, kept cheap to append to.
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
+#include <QTimer>
+#include <deque>
+#include <string>
+#include <vector>
 
 class RichLog : public QPlainTextEdit {
  public:
@@ -12,6 +16,8 @@ class RichLog : public QPlainTextEdit {
   void Clear();
   // The whole text, lines ended by '\n'.
   QString Content() const;
+  // As shown at the current width, wrapped lines apart (Windows-1251).
+  std::vector<std::string> DisplayLines();
   // A block that only carries on the line of the block before it (see Append).
   static bool ContinuesLine(const QTextBlock& block);
 
@@ -19,10 +25,19 @@ class RichLog : public QPlainTextEdit {
 
  protected:
   QMimeData* createMimeDataFromSelection() const override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void InsertAtEnd(QTextCursor& end, QString& text, const QTextCharFormat& format);  // and empties text
-  void AppendLongLine(QTextCursor& end, QString line, const QTextCharFormat& format);
-  void SplitLastBlock();
+  void InsertAtEnd(const QString& text, const QTextCharFormat& format);
+  void AppendLongLine(QStringView line, const QTextCharFormat& format);
+  bool CutWhereShownLineBegins(QTextBlock block);
+  void CutAgainAtWidth();
   void DropOldest();
+
+  QTextCursor end_;
+  int cutWidth_ = -1;      // the width at which the long lines were last cut
+  QTimer recut_;           // after a resize, once the loop is idle
+  // Positions of the cuts inside long lines, counted from the start of everything ever appended.
+  std::deque<qint64> cuts_;
+  qint64 dropped_ = 0;     // characters dropped from the top so far
 };

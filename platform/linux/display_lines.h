@@ -1,0 +1,8 @@
+#pragma once
+// The lines of a text view as the user sees them: a line wrapped at the width gives one per display line.
+#include <QPlainTextEdit>
+#include <string>
+#include <vector>
+
+// Windows-1251, without line-break characters; at least one line.
+std::vector<std::string> ShownLines(QPlainTextEdit* view);

@@ -4,5 +4,6 @@
 #include <string>
 #include <vector>
 
-// Windows-1251, without line-break characters; at least one line.
-std::vector<std::string> ShownLines(QPlainTextEdit* view);
+// Windows-1251, without line-break characters; at least one line. `uniformFont`: all text is in the
+// view's own font, so lines that plainly fit need not be laid out.
+std::vector<std::string> ShownLines(QPlainTextEdit* view, bool uniformFont);

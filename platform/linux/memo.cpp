@@ -177,7 +177,7 @@ std::vector<std::string> ui::DisplayLines(Control* c) {
   MemoView* editor = EditorOf(c);
   if (!editor) return {std::string()};
   editor->ShowPending();
-  return ShownLines(editor);
+  return ShownLines(editor, true);
 }
 
 bool ui::LastLineEmpty(Control* c) {

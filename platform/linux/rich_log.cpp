@@ -188,7 +188,7 @@ QString RichLog::Content() const { return TextBetween(document(), 0, document()-
 
 std::vector<std::string> RichLog::DisplayLines() {
   CutAgainAtWidth();
-  return ShownLines(this);
+  return ShownLines(this, false);
 }
 
 QMimeData* RichLog::createMimeDataFromSelection() const {

@@ -15,7 +15,7 @@ namespace {
 // each append cost its whole length, so a long line is kept as blocks of about this many characters,
 // each cut where a display line of the whole line begins; they are cut again when the width changes.
 // Only the separators between real lines count as line ends.
-constexpr int kBlockLength = 512;
+constexpr int kBlockLength = 4096;
 constexpr int kContinuation = QTextFormat::UserProperty + 1;
 
 // When the log passes the cap, the oldest text goes in one piece, leaving the newest part.
@@ -62,6 +62,9 @@ RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
 bool RichLog::ContinuesLine(const QTextBlock& block) { return block.charFormat().boolProperty(kContinuation); }
 
 void RichLog::Append(const QString& text, const QTextCharFormat& format) {
+  // One change as the view sees it, laid out and measured once when it is complete.
+  QTextCursor change(document());
+  change.beginEditBlock();
   // Lines that stay short go in together; a line that grows long goes in piece by piece.
   int lineLength = TextLength(document()->lastBlock());
   qsizetype together = 0;  // start of the short lines not yet inserted
@@ -78,6 +81,7 @@ void RichLog::Append(const QString& text, const QTextCharFormat& format) {
     start = lineEnd + 1;
   }
   InsertAtEnd(together == 0 ? text : text.mid(together), format);
+  change.endEditBlock();
   DropOldest();
   QTextCursor end(document());
   end.movePosition(QTextCursor::End);
@@ -109,6 +113,8 @@ void RichLog::AppendLongLine(QStringView piece, const QTextCharFormat& format) {
 // The last two display lines move to a block of their own, so that the lines kept are those the
 // whole line shows: what ends a display line depends on the word after it, which may still grow.
 bool RichLog::CutWhereShownLineBegins(QTextBlock block) {
+  // Inside a change the view has not heard of yet, the block's lines are laid out afresh here.
+  block.clearLayout();
   if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout()))
     layout->ensureBlockLayout(block);
   const QTextLayout* lines = block.layout();
@@ -133,6 +139,8 @@ void RichLog::CutAgainAtWidth() {
   const bool showedEnd = verticalScrollBar()->value() == verticalScrollBar()->maximum();
   QTextDocument* doc = document();
   // Line by line: each block takes in the one that carries it on and is cut afresh.
+  QTextCursor change(doc);
+  change.beginEditBlock();
   const std::deque<qint64> old = std::exchange(cuts_, {});
   qint64 shift = 0;  // characters added by the cuts so far, less those removed by the joins
   for (size_t i = 0; i < old.size();) {
@@ -155,6 +163,7 @@ void RichLog::CutAgainAtWidth() {
     }
     if (i == first) ++i;  // a cut no longer in the text
   }
+  change.endEditBlock();
   if (showedEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 

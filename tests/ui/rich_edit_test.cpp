@@ -182,7 +182,7 @@ struct FillWindow : ui::Hook {
 TEST_F(RichEdit, ALongLineStaysOneLineWhateverTheWidth) {
   // Words without a line break, received in pieces that cut words and numbers apart.
   std::string line;
-  for (int i = 0; line.size() < 3000; ++i) line += "word" + std::to_string(i * 7919 % 1000) + (i % 5 ? " " : ", ");
+  for (int i = 0; line.size() < 20000; ++i) line += "word" + std::to_string(i * 7919 % 1000) + (i % 5 ? " " : ", ");
   for (size_t at = 0; at < line.size(); at += 97) ui::RichAppend(log, line.substr(at, 97), Black, 0);
   ui::Control* memo = ui::Create(ui::Kind::Memo, window, nullptr);
   ui::SetFont(memo, ui::Font{"MS Sans Serif", 8, 0, 0, 204});
@@ -194,6 +194,7 @@ TEST_F(RichEdit, ALongLineStaysOneLineWhateverTheWidth) {
   ui::AddHook(window, &fill);
   ui::Control* reference = ui::Create(ui::Kind::RichEdit, window, nullptr);
   ui::SetFont(reference, ui::Font{"MS Sans Serif", 8, 0, 0, 204});
+  ui::SetVisible(reference, true);
   for (int width : {900, 450, 700, 300}) {
     SCOPED_TRACE(width);
     ui_test::Resize(window, width, 400);
@@ -201,10 +202,9 @@ TEST_F(RichEdit, ALongLineStaysOneLineWhateverTheWidth) {
     ASSERT_EQ(bounds.Width, width - 20);
     // The same text at the new width, given whole to a log that never had another width.
     ui::SetBounds(reference, {10, 10, bounds.Width, bounds.Height});
-    ui::SetVisible(reference, true);
     ui::RichClear(reference);
     ui::RichAppend(reference, line, Black, 0);
-    ui::SetVisible(reference, false);
+    ui::ProcessPendingEvents();  // both show their scroll bars
     const std::vector<std::string> shown = ui::DisplayLines(log);
     EXPECT_GT(shown.size(), 3u);
     EXPECT_EQ(shown, ui::DisplayLines(reference));

@@ -18,6 +18,9 @@ namespace {
 constexpr int kBlockLength = 4096;
 constexpr int kContinuation = QTextFormat::UserProperty + 1;
 
+// What one turn of the loop hands to the view at most, so that no turn takes long.
+constexpr qsizetype kSlice = 128 * 1024;
+
 // When the log passes the cap, the oldest text goes in one piece, leaving the newest part.
 constexpr int kCap = 8 * 1024 * 1024;
 constexpr int kKept = 4 * 1024 * 1024;
@@ -55,6 +58,9 @@ RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
   recut_.setSingleShot(true);
   recut_.setInterval(0);
   QObject::connect(&recut_, &QTimer::timeout, this, [this] { CutAgainAtWidth(); });
+  slice_.setSingleShot(true);
+  slice_.setInterval(0);
+  QObject::connect(&slice_, &QTimer::timeout, this, [this] { ShowNextSlice(); });
 }
 
 // The mark sits on the character that separates the block from the one before; the separators of
@@ -62,6 +68,56 @@ RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
 bool RichLog::ContinuesLine(const QTextBlock& block) { return block.charFormat().boolProperty(kContinuation); }
 
 void RichLog::Append(const QString& text, const QTextCharFormat& format) {
+  if (text.isEmpty()) return;
+  if (!pending_.empty() && pending_.back().format == format)
+    pending_.back().text += text;
+  else
+    pending_.push_back({text, format});
+  pendingLength_ += text.size();
+  // Waiting text beyond the cap would be dropped as soon as it is shown: it goes now, with all shown.
+  if (pendingLength_ > kCap) {
+    document()->clear();
+    cuts_.clear();
+    for (qsizetype excess = pendingLength_ - kKept; excess > 0;) {
+      Piece& first = pending_.front();
+      const qsizetype drop = std::min(excess, first.text.size());
+      first.text.remove(0, drop);
+      if (first.text.isEmpty()) pending_.pop_front();
+      excess -= drop;
+      pendingLength_ -= drop;
+    }
+  }
+  if (!slice_.isActive()) slice_.start();
+}
+
+void RichLog::ShowNextSlice() {
+  if (pending_.empty()) return;
+  Piece& first = pending_.front();
+  if (first.text.size() <= kSlice) {
+    const Piece piece = std::move(first);
+    pending_.pop_front();
+    pendingLength_ -= piece.text.size();
+    Insert(piece.text, piece.format);
+  } else {
+    const QString head = first.text.left(kSlice);
+    first.text.remove(0, kSlice);
+    pendingLength_ -= head.size();
+    Insert(head, first.format);
+  }
+  if (!pending_.empty()) slice_.start();
+}
+
+void RichLog::ShowPending() {
+  slice_.stop();
+  while (!pending_.empty()) {
+    const Piece piece = std::move(pending_.front());
+    pending_.pop_front();
+    Insert(piece.text, piece.format);
+  }
+  pendingLength_ = 0;
+}
+
+void RichLog::Insert(const QString& text, const QTextCharFormat& format) {
   // One change as the view sees it, laid out and measured once when it is complete.
   QTextCursor change(document());
   change.beginEditBlock();
@@ -187,17 +243,30 @@ void RichLog::DropOldest() {
 }
 
 void RichLog::Clear() {
+  slice_.stop();
+  pending_.clear();
+  pendingLength_ = 0;
   clear();
   cuts_.clear();
   dropped_ = 0;
   endsInCr = false;
 }
 
-QString RichLog::Content() const { return TextBetween(document(), 0, document()->characterCount() - 1); }
+QString RichLog::Content() {
+  ShowPending();
+  return TextBetween(document(), 0, document()->characterCount() - 1);
+}
 
 std::vector<std::string> RichLog::DisplayLines() {
+  ShowPending();
   CutAgainAtWidth();
   return ShownLines(this, false);
+}
+
+// Keys select and copy what the user reads; the pointer selects in what is shown.
+bool RichLog::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) ShowPending();
+  return QPlainTextEdit::event(event);
 }
 
 QMimeData* RichLog::createMimeDataFromSelection() const {

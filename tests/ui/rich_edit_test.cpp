@@ -204,6 +204,7 @@ TEST_F(RichEdit, ALongLineStaysOneLineWhateverTheWidth) {
     ui::SetBounds(reference, {10, 10, bounds.Width, bounds.Height});
     ui::RichClear(reference);
     ui::RichAppend(reference, line, Black, 0);
+    ASSERT_EQ(ui_test::VisibleText(reference), line);
     ui::ProcessPendingEvents();  // both show their scroll bars
     const std::vector<std::string> shown = ui::DisplayLines(log);
     EXPECT_GT(shown.size(), 3u);

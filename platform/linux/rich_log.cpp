@@ -1,5 +1,6 @@
 #include "platform/linux/rich_log.h"
 
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
@@ -18,8 +19,10 @@ namespace {
 constexpr int kBlockLength = 4096;
 constexpr int kContinuation = QTextFormat::UserProperty + 1;
 
-// What one turn of the loop hands to the view at most, so that no turn takes long.
-constexpr qsizetype kSlice = 128 * 1024;
+// A turn of the loop hands waiting text to the view in slices for about this long, then lets the
+// window answer and repaint.
+constexpr qsizetype kSlice = 64 * 1024;
+constexpr qint64 kTurnMs = 12;
 
 // When the log passes the cap, the oldest text goes in one piece, leaving the newest part.
 constexpr int kCap = 8 * 1024 * 1024;
@@ -60,7 +63,7 @@ RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
   QObject::connect(&recut_, &QTimer::timeout, this, [this] { CutAgainAtWidth(); });
   slice_.setSingleShot(true);
   slice_.setInterval(0);
-  QObject::connect(&slice_, &QTimer::timeout, this, [this] { ShowNextSlice(); });
+  QObject::connect(&slice_, &QTimer::timeout, this, [this] { ShowNextSlices(); });
 }
 
 // The mark sits on the character that separates the block from the one before; the separators of
@@ -72,7 +75,7 @@ void RichLog::Append(const QString& text, const QTextCharFormat& format) {
   if (!pending_.empty() && pending_.back().format == format)
     pending_.back().text += text;
   else
-    pending_.push_back({text, format});
+    pending_.push_back({text, format, 0});
   pendingLength_ += text.size();
   // Waiting text beyond the cap would be dropped as soon as it is shown: it goes now, with all shown.
   if (pendingLength_ > kCap) {
@@ -80,9 +83,9 @@ void RichLog::Append(const QString& text, const QTextCharFormat& format) {
     cuts_.clear();
     for (qsizetype excess = pendingLength_ - kKept; excess > 0;) {
       Piece& first = pending_.front();
-      const qsizetype drop = std::min(excess, first.text.size());
-      first.text.remove(0, drop);
-      if (first.text.isEmpty()) pending_.pop_front();
+      const qsizetype drop = std::min(excess, first.text.size() - first.shown);
+      first.shown += drop;
+      if (first.shown == first.text.size()) pending_.pop_front();
       excess -= drop;
       pendingLength_ -= drop;
     }
@@ -90,19 +93,17 @@ void RichLog::Append(const QString& text, const QTextCharFormat& format) {
   if (!slice_.isActive()) slice_.start();
 }
 
-void RichLog::ShowNextSlice() {
-  if (pending_.empty()) return;
-  Piece& first = pending_.front();
-  if (first.text.size() <= kSlice) {
-    const Piece piece = std::move(first);
-    pending_.pop_front();
-    pendingLength_ -= piece.text.size();
-    Insert(piece.text, piece.format);
-  } else {
-    const QString head = first.text.left(kSlice);
-    first.text.remove(0, kSlice);
-    pendingLength_ -= head.size();
-    Insert(head, first.format);
+void RichLog::ShowNextSlices() {
+  QElapsedTimer turn;
+  turn.start();
+  while (!pending_.empty() && turn.elapsed() < kTurnMs) {
+    Piece& first = pending_.front();
+    const QString slice = first.shown == 0 && first.text.size() <= kSlice ? first.text : first.text.mid(first.shown, kSlice);
+    const QTextCharFormat format = first.format;
+    first.shown += slice.size();
+    pendingLength_ -= slice.size();
+    if (first.shown == first.text.size()) pending_.pop_front();
+    Insert(slice, format);
   }
   if (!pending_.empty()) slice_.start();
 }
@@ -112,7 +113,7 @@ void RichLog::ShowPending() {
   while (!pending_.empty()) {
     const Piece piece = std::move(pending_.front());
     pending_.pop_front();
-    Insert(piece.text, piece.format);
+    Insert(piece.shown == 0 ? piece.text : piece.text.mid(piece.shown), piece.format);
   }
   pendingLength_ = 0;
 }

@@ -35,8 +35,9 @@ class RichLog : public QPlainTextEdit {
   struct Piece {
     QString text;
     QTextCharFormat format;
+    qsizetype shown = 0;  // how much of the text the view has
   };
-  void ShowNextSlice();
+  void ShowNextSlices();
   void Insert(const QString& text, const QTextCharFormat& format);
   void InsertAtEnd(const QString& text, const QTextCharFormat& format);
   void AppendLongLine(QStringView line, const QTextCharFormat& format);

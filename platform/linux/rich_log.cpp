@@ -16,7 +16,7 @@ namespace {
 // each append cost its whole length, so a long line is kept as blocks of about this many characters,
 // each cut where a display line of the whole line begins; they are cut again when the width changes.
 // Only the separators between real lines count as line ends.
-constexpr int kBlockLength = 4096;
+constexpr int kBlockLength = 1024;
 constexpr int kContinuation = QTextFormat::UserProperty + 1;
 
 // A turn of the loop hands waiting text to the view in slices for about this long, then lets the

@@ -119,9 +119,10 @@ void RichLog::ShowPending() {
 }
 
 void RichLog::Insert(const QString& text, const QTextCharFormat& format) {
-  // One change as the view sees it, laid out and measured once when it is complete.
-  QTextCursor change(document());
-  change.beginEditBlock();
+  // One change as the view sees it, laid out and measured once when it is complete. One cursor
+  // does it all: the toolkit moves every cursor of the document on every line it inserts.
+  QTextCursor end(document());
+  end.beginEditBlock();
   // Lines that stay short go in together; a line that grows long goes in piece by piece.
   int lineLength = TextLength(document()->lastBlock());
   qsizetype together = 0;  // start of the short lines not yet inserted
@@ -129,38 +130,36 @@ void RichLog::Insert(const QString& text, const QTextCharFormat& format) {
     const qsizetype lineEnd = text.indexOf(u'\n', start);
     const qsizetype length = (lineEnd < 0 ? text.size() : lineEnd) - start;
     if (lineLength + length >= kBlockLength) {
-      InsertAtEnd(together == 0 && start == text.size() ? text : text.mid(together, start - together), format);
-      AppendLongLine(QStringView(text).mid(start, length), format);
+      InsertAtEnd(end, text.mid(together, start - together), format);
+      AppendLongLine(end, QStringView(text).mid(start, length), format);
       together = start + length;
     }
     if (lineEnd < 0) break;
     lineLength = 0;
     start = lineEnd + 1;
   }
-  InsertAtEnd(together == 0 ? text : text.mid(together), format);
-  change.endEditBlock();
+  InsertAtEnd(end, together == 0 ? text : text.mid(together), format);
+  end.endEditBlock();
   DropOldest();
-  QTextCursor end(document());
   end.movePosition(QTextCursor::End);
   setTextCursor(end);
   ensureCursorVisible();
 }
 
-void RichLog::InsertAtEnd(const QString& text, const QTextCharFormat& format) {
+void RichLog::InsertAtEnd(QTextCursor& end, const QString& text, const QTextCharFormat& format) {
   if (text.isEmpty()) return;
-  QTextCursor end(document());
   end.movePosition(QTextCursor::End);
   end.insertText(text, format);
 }
 
-void RichLog::AppendLongLine(QStringView piece, const QTextCharFormat& format) {
+void RichLog::AppendLongLine(QTextCursor& end, QStringView piece, const QTextCharFormat& format) {
   // Cuts made before the last resize first go where that width puts them.
   CutAgainAtWidth();
   while (!piece.isEmpty()) {
     // A block too wide to cut yet takes whole pieces until it holds enough display lines.
     const int length = TextLength(document()->lastBlock());
     const qsizetype room = std::min<qsizetype>(piece.size(), length < kBlockLength ? kBlockLength - length : kBlockLength);
-    InsertAtEnd(piece.left(room).toString(), format);
+    InsertAtEnd(end, piece.left(room).toString(), format);
     piece = piece.mid(room);
     const QTextBlock last = document()->lastBlock();
     if (TextLength(last) >= kBlockLength) CutWhereShownLineBegins(last);

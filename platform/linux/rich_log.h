@@ -39,8 +39,8 @@ class RichLog : public QPlainTextEdit {
   };
   void ShowNextSlices();
   void Insert(const QString& text, const QTextCharFormat& format);
-  void InsertAtEnd(const QString& text, const QTextCharFormat& format);
-  void AppendLongLine(QStringView line, const QTextCharFormat& format);
+  void InsertAtEnd(QTextCursor& end, const QString& text, const QTextCharFormat& format);
+  void AppendLongLine(QTextCursor& end, QStringView line, const QTextCharFormat& format);
   bool CutWhereShownLineBegins(QTextBlock block);
   void CutAgainAtWidth();
   void DropOldest();

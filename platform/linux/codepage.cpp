@@ -42,7 +42,7 @@ QString FromCp1251(const std::string& bytes) {
   return text;
 }
 
-std::string ToCp1251(const QString& text) {
+std::string ToCp1251(QStringView text) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {

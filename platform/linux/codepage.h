@@ -6,4 +6,4 @@
 QString FromCp1251(const std::string& bytes);
 QChar CharFromCp1251(unsigned char byte);
 // Characters outside the code page become '?'.
-std::string ToCp1251(const QString& text);
+std::string ToCp1251(QStringView text);

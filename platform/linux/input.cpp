@@ -2,10 +2,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 
 #include "platform/linux/control.h"
 #include "platform/linux/keys.h"
+#include "platform/linux/memo.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ bool IsEnter(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() =
 
 // The memo breaks the line for Shift+Enter as for Enter, as the system's edit does; the toolkit would
 // put a line separator inside the paragraph.
-void BreakLine(QPlainTextEdit* memo) {
+void BreakLine(MemoView* memo) {
+  memo->ShowPending();
   if (memo->isReadOnly()) return;
   QTextCursor cursor = memo->textCursor();
   cursor.removeSelectedText();
@@ -61,7 +62,7 @@ bool HandleKey(ui::Control* c, const QKeyEvent& e, int vk) {
     return qtui::MoveFocus(c, !(mods & Qt::ShiftModifier) && e.key() != Qt::Key_Backtab);
   if (IsEnter(e) && c->kind == ui::Kind::Edit) return true;  // no default button, no beep
   if (IsEnter(e) && c->kind == ui::Kind::Memo && mods == Qt::ShiftModifier) {
-    BreakLine(static_cast<QPlainTextEdit*>(c->widget));
+    BreakLine(static_cast<MemoView*>(c->widget));
     return true;
   }
   return false;

@@ -1,5 +1,7 @@
 #include "platform/linux/log_text.h"
 
+#include <array>
+
 #include "platform/linux/codepage.h"
 
 namespace {
@@ -7,24 +9,37 @@ namespace {
 // Every control byte but tab and the line ends shows as this, so no byte is lost from sight.
 constexpr char16_t kPlaceholder = 0x25A1;
 
+// What each byte shows as; CR and LF are decided apart.
+const std::array<QChar, 256>& Shown() {
+  static const std::array<QChar, 256> shown = [] {
+    std::array<QChar, 256> table;
+    for (int b = 0; b < 256; ++b)
+      table[size_t(b)] = b < 0x20 && b != '\t' ? QChar(kPlaceholder) : CharFromCp1251(static_cast<unsigned char>(b));
+    return table;
+  }();
+  return shown;
+}
+
 }  // namespace
 
 QString LogText(const std::string& bytes, bool& endsInCr) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
+  const std::array<QChar, 256>& shown = Shown();
+  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  qsizetype n = 0;
+  bool afterCr = endsInCr;
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    const bool afterCr = endsInCr;
-    endsInCr = b == '\r';
     if (b == '\r') {
-      text.append(u'\n');
-    } else if (b == '\n') {
-      if (!afterCr) text.append(u'\n');
-    } else if (b < 0x20 && b != '\t') {
-      text.append(QChar(kPlaceholder));
-    } else {
-      text.append(CharFromCp1251(b));
+      out[n++] = u'\n';
+    } else if (b != '\n') {
+      out[n++] = shown[b];
+    } else if (!afterCr) {
+      out[n++] = u'\n';
     }
+    afterCr = b == '\r';
   }
+  endsInCr = afterCr;
+  text.truncate(n);
   return text;
 }

@@ -1,76 +1,171 @@
 #include "platform/linux/memo.h"
 
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextLayout>
+#include <algorithm>
+#include <utility>
 
 #include "platform/linux/codepage.h"
 #include "platform/linux/control.h"
+#include "platform/linux/display_lines.h"
+#include "platform/linux/rich_log.h"
 
 namespace {
 
-QPlainTextEdit* EditorOf(const ui::Control* c) {
-  return c && c->kind == ui::Kind::Memo ? static_cast<QPlainTextEdit*>(c->widget) : nullptr;
+MemoView* EditorOf(const ui::Control* c) {
+  return c && c->kind == ui::Kind::Memo ? static_cast<MemoView*>(c->widget) : nullptr;
 }
 
 // The text is a zero-terminated string to the system; CR LF, CR and LF each break a line.
 QString EditorText(const std::string& cp1251) {
-  QString text;
-  const size_t length = cp1251.find('\0');
-  const std::string bytes = cp1251.substr(0, length);
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
+  const size_t length = std::min(cp1251.size(), cp1251.find('\0'));
+  QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
+  QChar* out = text.data();
+  qsizetype n = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(cp1251[i]);
     if (b == '\r') {
-      text.append(u'\n');
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      out[n++] = u'\n';
+      if (i + 1 < length && cp1251[i + 1] == '\n') ++i;
     } else {
-      text.append(CharFromCp1251(b));
+      out[n++] = CharFromCp1251(b);
     }
   }
+  text.truncate(n);
   return text;
 }
 
-bool IsLineBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+bool IsLineBreak(QChar c) { return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+
+QString DocumentText(const QTextDocument* doc) {
+  QString text = doc->toRawText();
+  for (QChar& ch : text)
+    if (IsLineBreak(ch)) ch = u'\n';
+  return text;
+}
+
+// Events after which the user sees or changes the text: what is pending must be there first.
+bool NeedsCurrentText(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+    case QEvent::FocusIn:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Changes made through the seam are not the user's, and the user cannot undo them.
 class OwnChange {
  public:
-  explicit OwnChange(ui::Control* memo) : memo_(memo), editor_(EditorOf(memo)) {
-    ++memo_->settingText;
+  explicit OwnChange(MemoView* editor) : memo_(qtui::ControlOf(editor)), editor_(editor) {
+    if (memo_) ++memo_->settingText;
     editor_->document()->setUndoRedoEnabled(false);
   }
   ~OwnChange() {
     editor_->document()->setUndoRedoEnabled(true);
-    --memo_->settingText;
+    if (memo_) --memo_->settingText;
   }
   OwnChange(const OwnChange&) = delete;
   OwnChange& operator=(const OwnChange&) = delete;
 
  private:
   ui::Control* memo_;
-  QPlainTextEdit* editor_;
+  MemoView* editor_;
 };
 
 }  // namespace
 
+MemoView::MemoView(QWidget* parent) : QPlainTextEdit(parent) {
+  catchUp_.setSingleShot(true);
+  catchUp_.setInterval(0);
+  QObject::connect(&catchUp_, &QTimer::timeout, this, [this] { ShowPending(); });
+}
+
+void MemoView::SetContent(const QString& text) {
+  replaced_ = true;
+  appended_ = false;
+  pending_ = text;
+  Schedule();
+}
+
+void MemoView::AppendContent(const QString& text) {
+  if (text.isEmpty()) return;
+  pending_ += text;
+  appended_ = true;
+  Schedule();
+}
+
+bool MemoView::EndsWithEmptyLine() const {
+  if (!pending_.isEmpty()) return IsLineBreak(pending_.back());
+  if (replaced_) return true;
+  const QTextBlock last = document()->lastBlock();
+  const int length = last.length() - 1;  // without the block's own end
+  return length == 0 || IsLineBreak(document()->characterAt(last.position() + length - 1));
+}
+
+void MemoView::ShowPending() {
+  catchUp_.stop();
+  if (!replaced_ && pending_.isEmpty()) return;
+  const QString text = std::exchange(pending_, QString());
+  const bool replaced = std::exchange(replaced_, false);
+  const bool appended = std::exchange(appended_, false);
+  OwnChange change(this);
+  QTextCursor cursor(document());
+  if (replaced) {
+    // A list re-sent whole mostly repeats what is shown: only what differs is handed over.
+    const QString old = DocumentText(document());
+    const auto differ = std::mismatch(old.begin(), old.end(), text.begin(), text.end());
+    const int same = int(differ.first - old.begin());
+    if (same < old.size() || same < text.size()) {
+      cursor.setPosition(same);
+      cursor.setPosition(int(old.size()), QTextCursor::KeepAnchor);
+      if (same < text.size())
+        cursor.insertText(text.mid(same));
+      else
+        cursor.removeSelectedText();
+    }
+  } else {
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+  }
+  cursor.movePosition(appended ? QTextCursor::End : QTextCursor::Start);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+void MemoView::Schedule() {
+  if (!catchUp_.isActive()) catchUp_.start();
+}
+
+bool MemoView::event(QEvent* event) {
+  if (NeedsCurrentText(event->type())) ShowPending();
+  return QPlainTextEdit::event(event);
+}
+
+bool MemoView::viewportEvent(QEvent* event) {
+  if (NeedsCurrentText(event->type())) ShowPending();
+  return QPlainTextEdit::viewportEvent(event);
+}
+
 namespace qtui {
 
 void SetMemoText(ui::Control* c, const std::string& cp1251) {
-  QPlainTextEdit* editor = EditorOf(c);
-  if (!editor) return;
-  OwnChange change(c);
-  editor->setPlainText(EditorText(cp1251));
+  if (MemoView* editor = EditorOf(c)) editor->SetContent(EditorText(cp1251));
 }
 
 QString MemoContent(const ui::Control* c) {
-  QPlainTextEdit* editor = EditorOf(c);
+  MemoView* editor = EditorOf(c);
   if (!editor) return QString();
-  QString text = editor->document()->toRawText();
-  for (QChar& ch : text)
-    if (IsLineBreak(ch)) ch = u'\n';
-  return text;
+  editor->ShowPending();
+  return DocumentText(editor->document());
 }
 
 std::string MemoText(const ui::Control* c) { return ToCp1251(MemoContent(c).replace(u'\n', QStringLiteral("\r\n"))); }
@@ -78,45 +173,18 @@ std::string MemoText(const ui::Control* c) { return ToCp1251(MemoContent(c).repl
 }  // namespace qtui
 
 std::vector<std::string> ui::DisplayLines(Control* c) {
-  QPlainTextEdit* editor = EditorOf(c);
+  if (c && c->kind == Kind::RichEdit) return static_cast<RichLog*>(c->widget)->DisplayLines();
+  MemoView* editor = EditorOf(c);
   if (!editor) return {std::string()};
-  QTextDocument* doc = editor->document();
-  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
-  std::vector<std::string> lines;
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    if (layout) layout->ensureBlockLayout(block);
-    const QString text = block.text();
-    const QTextLayout* shown = block.layout();
-    if (!shown || shown->lineCount() == 0) {
-      lines.push_back(ToCp1251(text));
-      continue;
-    }
-    for (int i = 0; i < shown->lineCount(); ++i) {
-      const QTextLine line = shown->lineAt(i);
-      QString part = text.mid(line.textStart(), line.textLength());
-      if (!part.isEmpty() && IsLineBreak(part.back())) part.chop(1);
-      lines.push_back(ToCp1251(part));
-    }
-  }
-  if (lines.empty()) lines.emplace_back();
-  return lines;
+  editor->ShowPending();
+  return ShownLines(editor, true);
 }
 
 bool ui::LastLineEmpty(Control* c) {
-  QPlainTextEdit* editor = EditorOf(c);
-  if (!editor) return true;
-  const QTextBlock last = editor->document()->lastBlock();
-  const int length = last.length() - 1;  // without the block's own end
-  return length == 0 || IsLineBreak(editor->document()->characterAt(last.position() + length - 1));
+  MemoView* editor = EditorOf(c);
+  return !editor || editor->EndsWithEmptyLine();
 }
 
 void ui::AppendText(Control* c, const std::string& cp1251) {
-  QPlainTextEdit* editor = EditorOf(c);
-  if (!editor || cp1251.empty()) return;
-  OwnChange change(c);
-  QTextCursor end(editor->document());
-  end.movePosition(QTextCursor::End);
-  end.insertText(EditorText(cp1251));
-  editor->setTextCursor(end);
-  editor->ensureCursorVisible();
+  if (MemoView* editor = EditorOf(c)) editor->AppendContent(EditorText(cp1251));
 }

@@ -1,9 +1,36 @@
 #pragma once
-// The memo's text as the seam sees it: Windows-1251 with CR LF line breaks.
+// The memo: a plain-text editor whose text the seam sees as Windows-1251 with CR LF line breaks.
+// Text set or appended through the seam is shown when the loop next runs, so a list re-sent whole
+// many times in one turn is laid out once; everything that reads the memo sees it at once.
+#include <QPlainTextEdit>
 #include <QString>
+#include <QTimer>
 #include <string>
 
 #include "platform/ui.h"
+
+class MemoView : public QPlainTextEdit {
+ public:
+  explicit MemoView(QWidget* parent);
+
+  void SetContent(const QString& text);  // lines ended by '\n'
+  void AppendContent(const QString& text);
+  bool EndsWithEmptyLine() const;
+  // Hands what was set or appended to the editor now.
+  void ShowPending();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  void Schedule();
+
+  bool replaced_ = false;  // the editor's text goes, and pending_ is the whole text
+  bool appended_ = false;  // the caret goes to the end and the end comes into view
+  QString pending_;        // after the editor's text, or in its place
+  QTimer catchUp_;
+};
 
 namespace qtui {
 

@@ -17,6 +17,8 @@ void ui::RichAppend(Control* c, const std::string& cp1251, uint32_t color, unsig
   format.setFontWeight((style & 1) ? QFont::Bold : QFont::Normal);
   format.setFontItalic(style & 2);
   format.setFontUnderline(style & 4);
+  // Drawn as the system's rich edit draws it, glyph after glyph; long lines also lay out faster.
+  format.setFontKerning(false);
   log->Append(LogText(cp1251, log->endsInCr), format);
 }
 

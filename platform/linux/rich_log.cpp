@@ -1,18 +1,28 @@
 #include "platform/linux/rich_log.h"
 
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
+
+#include "platform/linux/display_lines.h"
 
 namespace {
 
 // The toolkit lays out a whole block again on every change to it. A line that never ends would make
 // each append cost its whole length, so a long line is kept as blocks of about this many characters,
-// cut where a display line began; only the separators between real lines count as line ends.
-constexpr int kBlockLength = 512;
+// each cut where a display line of the whole line begins; they are cut again when the width changes.
+// Only the separators between real lines count as line ends.
+constexpr int kBlockLength = 1024;
 constexpr int kContinuation = QTextFormat::UserProperty + 1;
+
+// A turn of the loop hands waiting text to the view in slices for about this long, then lets the
+// window answer and repaint.
+constexpr qsizetype kSlice = 64 * 1024;
+constexpr qint64 kTurnMs = 12;
 
 // When the log passes the cap, the oldest text goes in one piece, leaving the newest part.
 constexpr int kCap = 8 * 1024 * 1024;
@@ -25,9 +35,21 @@ QString TextBetween(const QTextDocument* doc, int from, int to) {
     if (b.position() > from && !RichLog::ContinuesLine(b)) text.append(u'\n');
     const int start = std::max(from, b.position()) - b.position();
     const int end = std::min(to, b.position() + b.length() - 1) - b.position();
-    if (end > start) text.append(b.text().mid(start, end - start));
+    if (end > start) text.append(QStringView(b.text()).mid(start, end - start));
   }
   return text;
+}
+
+int TextLength(const QTextBlock& block) { return block.length() - 1; }
+
+// Removes the separator in front of `block`, joining it to the block before; answers that one.
+QTextBlock JoinToPrevious(QTextDocument* doc, const QTextBlock& block) {
+  const int at = block.position() - 1;
+  QTextCursor join(doc);
+  join.setPosition(at);
+  join.setPosition(at + 1, QTextCursor::KeepAnchor);
+  join.removeSelectedText();
+  return doc->findBlock(at);
 }
 
 }  // namespace
@@ -36,6 +58,12 @@ RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setUndoRedoEnabled(false);
+  recut_.setSingleShot(true);
+  recut_.setInterval(0);
+  QObject::connect(&recut_, &QTimer::timeout, this, [this] { CutAgainAtWidth(); });
+  slice_.setSingleShot(true);
+  slice_.setInterval(0);
+  QObject::connect(&slice_, &QTimer::timeout, this, [this] { ShowNextSlices(); });
 }
 
 // The mark sits on the character that separates the block from the one before; the separators of
@@ -43,99 +71,212 @@ RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
 bool RichLog::ContinuesLine(const QTextBlock& block) { return block.charFormat().boolProperty(kContinuation); }
 
 void RichLog::Append(const QString& text, const QTextCharFormat& format) {
+  if (text.isEmpty()) return;
+  if (!pending_.empty() && pending_.back().format == format)
+    pending_.back().text += text;
+  else
+    pending_.push_back({text, format, 0});
+  pendingLength_ += text.size();
+  // Waiting text beyond the cap would be dropped as soon as it is shown: it goes now, with all shown.
+  if (pendingLength_ > kCap) {
+    document()->clear();
+    cuts_.clear();
+    for (qsizetype excess = pendingLength_ - kKept; excess > 0;) {
+      Piece& first = pending_.front();
+      const qsizetype drop = std::min(excess, first.text.size() - first.shown);
+      first.shown += drop;
+      if (first.shown == first.text.size()) pending_.pop_front();
+      excess -= drop;
+      pendingLength_ -= drop;
+    }
+  }
+  if (!slice_.isActive()) slice_.start();
+}
+
+void RichLog::ShowNextSlices() {
+  QElapsedTimer turn;
+  turn.start();
+  while (!pending_.empty() && turn.elapsed() < kTurnMs) {
+    Piece& first = pending_.front();
+    const QString slice = first.shown == 0 && first.text.size() <= kSlice ? first.text : first.text.mid(first.shown, kSlice);
+    const QTextCharFormat format = first.format;
+    first.shown += slice.size();
+    pendingLength_ -= slice.size();
+    if (first.shown == first.text.size()) pending_.pop_front();
+    Insert(slice, format);
+  }
+  if (!pending_.empty()) slice_.start();
+}
+
+void RichLog::ShowPending() {
+  slice_.stop();
+  while (!pending_.empty()) {
+    const Piece piece = std::move(pending_.front());
+    pending_.pop_front();
+    Insert(piece.shown == 0 ? piece.text : piece.text.mid(piece.shown), piece.format);
+  }
+  pendingLength_ = 0;
+}
+
+void RichLog::Insert(const QString& text, const QTextCharFormat& format) {
+  // One change as the view sees it, laid out and measured once when it is complete. One cursor
+  // does it all: the toolkit moves every cursor of the document on every line it inserts.
   QTextCursor end(document());
-  end.movePosition(QTextCursor::End);
+  end.beginEditBlock();
   // Lines that stay short go in together; a line that grows long goes in piece by piece.
-  QString together;
-  int lineLength = document()->lastBlock().length() - 1;
-  qsizetype start = 0;
-  for (;;) {
+  int lineLength = TextLength(document()->lastBlock());
+  qsizetype together = 0;  // start of the short lines not yet inserted
+  for (qsizetype start = 0;;) {
     const qsizetype lineEnd = text.indexOf(u'\n', start);
-    const QString line = text.mid(start, lineEnd < 0 ? -1 : lineEnd - start);
-    if (lineLength + line.size() < kBlockLength) {
-      together += line;
-      lineLength += int(line.size());
-    } else {
-      InsertAtEnd(end, together, format);
-      AppendLongLine(end, line, format);
-      lineLength = document()->lastBlock().length() - 1;
+    const qsizetype length = (lineEnd < 0 ? text.size() : lineEnd) - start;
+    if (lineLength + length >= kBlockLength) {
+      InsertAtEnd(end, text.mid(together, start - together), format);
+      AppendLongLine(end, QStringView(text).mid(start, length), format);
+      together = start + length;
     }
     if (lineEnd < 0) break;
-    together += u'\n';
     lineLength = 0;
     start = lineEnd + 1;
   }
-  InsertAtEnd(end, together, format);
+  InsertAtEnd(end, together == 0 ? text : text.mid(together), format);
+  end.endEditBlock();
   DropOldest();
   end.movePosition(QTextCursor::End);
   setTextCursor(end);
   ensureCursorVisible();
 }
 
-void RichLog::InsertAtEnd(QTextCursor& end, QString& text, const QTextCharFormat& format) {
+void RichLog::InsertAtEnd(QTextCursor& end, const QString& text, const QTextCharFormat& format) {
   if (text.isEmpty()) return;
+  end.movePosition(QTextCursor::End);
   end.insertText(text, format);
-  text.clear();
 }
 
-void RichLog::AppendLongLine(QTextCursor& end, QString piece, const QTextCharFormat& format) {
+void RichLog::AppendLongLine(QTextCursor& end, QStringView piece, const QTextCharFormat& format) {
+  // Cuts made before the last resize first go where that width puts them.
+  CutAgainAtWidth();
   while (!piece.isEmpty()) {
-    const int room = std::max(1, kBlockLength - (document()->lastBlock().length() - 1));
-    end.insertText(piece.left(room), format);
-    piece.remove(0, room);
-    SplitLastBlock();
-    end.movePosition(QTextCursor::End);
+    // A block too wide to cut yet takes whole pieces until it holds enough display lines.
+    const int length = TextLength(document()->lastBlock());
+    const qsizetype room = std::min<qsizetype>(piece.size(), length < kBlockLength ? kBlockLength - length : kBlockLength);
+    InsertAtEnd(end, piece.left(room).toString(), format);
+    piece = piece.mid(room);
+    const QTextBlock last = document()->lastBlock();
+    if (TextLength(last) >= kBlockLength) CutWhereShownLineBegins(last);
   }
 }
 
-void RichLog::SplitLastBlock() {
-  QTextBlock last = document()->lastBlock();
-  if (last.length() - 1 < kBlockLength) return;
-  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
-  if (layout) layout->ensureBlockLayout(last);
-  const QTextLayout* lines = last.layout();
-  // The last display line moves to a block of its own, so what is shown stays the same.
-  int at = lines && lines->lineCount() > 1 ? lines->lineAt(lines->lineCount() - 1).textStart() : 0;
-  if (at <= 0) at = kBlockLength;
+// The last two display lines move to a block of their own, so that the lines kept are those the
+// whole line shows: what ends a display line depends on the word after it, which may still grow.
+bool RichLog::CutWhereShownLineBegins(QTextBlock block) {
+  // Inside a change the view has not heard of yet, the block's lines are laid out afresh here.
+  block.clearLayout();
+  if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout()))
+    layout->ensureBlockLayout(block);
+  const QTextLayout* lines = block.layout();
+  if (!lines || lines->lineCount() < 3) return false;
+  const int at = block.position() + lines->lineAt(lines->lineCount() - 2).textStart();
+  if (at <= block.position()) return false;
   QTextCursor cut(document());
-  cut.setPosition(last.position() + at);
+  cut.setPosition(at);
   QTextCharFormat continuation = cut.charFormat();
   continuation.setProperty(kContinuation, true);
   cut.insertBlock(QTextBlockFormat(), continuation);
+  cuts_.push_back(dropped_ + at);
+  return true;
+}
+
+void RichLog::CutAgainAtWidth() {
+  recut_.stop();
+  const int width = viewport()->width();
+  if (width == cutWidth_) return;
+  cutWidth_ = width;
+  if (cuts_.empty()) return;
+  const bool showedEnd = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+  QTextDocument* doc = document();
+  // Line by line: each block takes in the one that carries it on and is cut afresh.
+  QTextCursor change(doc);
+  change.beginEditBlock();
+  const std::deque<qint64> old = std::exchange(cuts_, {});
+  qint64 shift = 0;  // characters added by the cuts so far, less those removed by the joins
+  for (size_t i = 0; i < old.size();) {
+    const size_t first = i;
+    QTextBlock block = doc->findBlock(int(old[i] - dropped_ + shift));
+    for (;;) {
+      const QTextBlock next = block.next();
+      const bool joins = next.isValid() && ContinuesLine(next);
+      if (joins) {
+        block = JoinToPrevious(doc, next);
+        --shift;
+        ++i;
+      }
+      if (TextLength(block) >= kBlockLength && CutWhereShownLineBegins(block)) {
+        ++shift;
+        block = block.next();
+      } else if (!joins) {
+        break;
+      }
+    }
+    if (i == first) ++i;  // a cut no longer in the text
+  }
+  change.endEditBlock();
+  if (showedEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void RichLog::DropOldest() {
   QTextDocument* doc = document();
-  if (doc->characterCount() - 1 <= kCap) return;
+  const int total = doc->characterCount() - 1;
+  if (total - int(cuts_.size()) <= kCap) return;
   // What stays is counted as it is shown: text and line ends, not the cuts inside long lines.
-  int cut = 0, kept = 0;
-  for (QTextBlock b = doc->lastBlock(); b.isValid(); b = b.previous()) {
-    const int text = b.length() - 1;
-    if (kept + text >= kKept) {
-      cut = b.position() + (kept + text - kKept);
-      break;
-    }
-    kept += text;
-    if (!ContinuesLine(b) && ++kept >= kKept) {  // the line end in front of the block
-      cut = b.position() - 1;
-      break;
-    }
-  }
+  auto cutsFrom = [&](qint64 at) {
+    return qint64(cuts_.end() - std::lower_bound(cuts_.begin(), cuts_.end(), dropped_ + at));
+  };
+  qint64 first = total - kKept;
+  for (qint64 next; (next = total - kKept - cutsFrom(first)) != first;) first = next;
+  if (std::binary_search(cuts_.begin(), cuts_.end(), dropped_ + first)) ++first;  // no line starts with a cut
+  if (first <= 0) return;
   QTextCursor top(doc);
-  top.setPosition(cut, QTextCursor::KeepAnchor);
+  top.setPosition(int(first), QTextCursor::KeepAnchor);
   top.removeSelectedText();
+  while (!cuts_.empty() && cuts_.front() < dropped_ + first) cuts_.pop_front();
+  dropped_ += first;
 }
 
 void RichLog::Clear() {
+  slice_.stop();
+  pending_.clear();
+  pendingLength_ = 0;
   clear();
+  cuts_.clear();
+  dropped_ = 0;
   endsInCr = false;
 }
 
-QString RichLog::Content() const { return TextBetween(document(), 0, document()->characterCount() - 1); }
+QString RichLog::Content() {
+  ShowPending();
+  return TextBetween(document(), 0, document()->characterCount() - 1);
+}
+
+std::vector<std::string> RichLog::DisplayLines() {
+  ShowPending();
+  CutAgainAtWidth();
+  return ShownLines(this, false);
+}
+
+// Keys select and copy what the user reads; the pointer selects in what is shown.
+bool RichLog::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) ShowPending();
+  return QPlainTextEdit::event(event);
+}
 
 QMimeData* RichLog::createMimeDataFromSelection() const {
   const QTextCursor selection = textCursor();
   auto* data = new QMimeData;
   data->setText(TextBetween(document(), selection.selectionStart(), selection.selectionEnd()));
   return data;
+}
+
+void RichLog::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  if (!cuts_.empty()) recut_.start();
 }

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/linux/control.h"
+#include "platform/linux/memo.h"
 #include "platform/linux/rich_log.h"
 
 namespace {
@@ -60,7 +61,7 @@ Button* MakeButton(QWidget* parent) {
 }
 
 QWidget* MakeMemo(QWidget* parent) {
-  auto* memo = new QPlainTextEdit(parent);
+  auto* memo = new MemoView(parent);
   WrapAtWidth(memo);
   // The scroll bar never comes and goes, so the lines do not re-wrap when the text grows.
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -169,6 +169,64 @@ TEST_F(RichEdit, ShowsFarMoreThanTheSystemDefaultLimit) {
   EXPECT_EQ(shown.back(), endless) << "the tail is there, as one line";
 }
 
+// The log fills the window, as the main window's layout keeps it.
+struct FillWindow : ui::Hook {
+  ui::Control* log = nullptr;
+  void Resized(ui::Control* window) override {
+    int width = 0, height = 0;
+    ui::ClientSize(window, width, height);
+    ui::SetBounds(log, {10, 10, width - 20, height - 20});
+  }
+};
+
+TEST_F(RichEdit, ALongLineStaysOneLineWhateverTheWidth) {
+  // Words without a line break, received in pieces that cut words and numbers apart.
+  std::string line;
+  for (int i = 0; line.size() < 20000; ++i) line += "word" + std::to_string(i * 7919 % 1000) + (i % 5 ? " " : ", ");
+  for (size_t at = 0; at < line.size(); at += 97) ui::RichAppend(log, line.substr(at, 97), Black, 0);
+  ui::Control* memo = ui::Create(ui::Kind::Memo, window, nullptr);
+  ui::SetFont(memo, ui::Font{"MS Sans Serif", 8, 0, 0, 204});
+  ui::SetWordWrap(memo, true);
+  ui::SetVisible(memo, true);
+
+  FillWindow fill;
+  fill.log = log;
+  ui::AddHook(window, &fill);
+  ui::Control* reference = ui::Create(ui::Kind::RichEdit, window, nullptr);
+  ui::SetFont(reference, ui::Font{"MS Sans Serif", 8, 0, 0, 204});
+  ui::SetVisible(reference, true);
+  for (int width : {900, 450, 700, 300}) {
+    SCOPED_TRACE(width);
+    const int before = ui::Bounds(log).Width;
+    ui_test::Resize(window, width, 400);
+    const ui::Rect bounds = ui::Bounds(log);
+    ASSERT_NE(bounds.Width, before);
+    // The same text at the new width, given whole to a log that never had another width.
+    ui::SetBounds(reference, {10, 10, bounds.Width, bounds.Height});
+    ui::RichClear(reference);
+    ui::RichAppend(reference, line, Black, 0);
+    ASSERT_EQ(ui_test::VisibleText(reference), line);
+    ui::ProcessPendingEvents();  // both show their scroll bars
+    EXPECT_EQ(ui_test::VisibleText(log), line) << "no line end of its own";
+#ifndef _WIN32
+    // Only this build keeps a long line in pieces; the system's rich edit wraps one paragraph itself.
+    const std::vector<std::string> shown = ui::DisplayLines(log);
+    EXPECT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown, ui::DisplayLines(reference));
+    std::string joined;
+    for (const std::string& part : shown) joined += part;
+    EXPECT_EQ(joined, line);
+#endif
+  }
+  ui::RemoveHook(window, &fill);
+
+  // Copied and pasted elsewhere, the line comes whole.
+  ui_test::PressKey(log, 'A', ui::ModCtrl);
+  ui_test::PressKey(log, 'C', ui::ModCtrl);
+  ui_test::PressKey(memo, 'V', ui::ModCtrl);
+  EXPECT_EQ(ui::Text(memo), line);
+}
+
 TEST_F(RichEdit, PastTheCapTheNewestTextStays) {
   // Values of 1 MiB in 128-character lines, numbered, 9 MiB in all.
   std::string appended;

@@ -67,6 +67,7 @@ std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* c) {
   std::vector<Run> runs;
   if (!c || c->kind != ui::Kind::RichEdit) return runs;
   auto* log = static_cast<RichLog*>(c->widget);
+  log->ShowPending();
   const QColor ink = log->palette().color(QPalette::Text);
   for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
     // A line end belongs to the run it ends.
@@ -84,6 +85,7 @@ bool ui_test::ShownOnScreen(ui::Control* c) { return c && c->widget->isVisible()
 bool ui_test::ShowsTheEnd(ui::Control* c) {
   if (!c || c->kind != ui::Kind::RichEdit) return false;
   auto* log = static_cast<RichLog*>(c->widget);
+  log->ShowPending();
   return log->textCursor().atEnd() && log->viewport()->rect().contains(log->cursorRect());
 }
 

@@ -1,0 +1,77 @@
+#include "platform/linux/display_lines.h"
+
+#include <QFontMetricsF>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <array>
+
+#include "platform/linux/codepage.h"
+
+namespace {
+
+bool IsLineBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+
+// Tells without laying a block out that it shows as one display line: the advances of its characters,
+// taken one by one, fit the width with room to spare for what shaping may add between them. Laying out
+// every line of a long text would cost far more than the text is worth to read.
+class OneLineTest {
+ public:
+  explicit OneLineTest(QPlainTextEdit* view) : metrics_(view->document()->defaultFont()) {
+    const qreal margins = 2 * view->document()->documentMargin() + 1;  // and the caret
+    room_ = view->lineWrapMode() == QPlainTextEdit::NoWrap ? -1 : (view->viewport()->width() - margins) * 0.9 - 4;
+    advances_.fill(-1);
+  }
+
+  bool Fits(QStringView text) {
+    qreal width = 0;
+    for (QChar c : text) {
+      // Tabs, control characters and scripts beyond Latin and Cyrillic are left to the layout.
+      const char16_t code = c.unicode();
+      if (code < 0x20 || code == 0xAD || code >= advances_.size()) return false;
+      qreal& advance = advances_[code];
+      if (advance < 0) advance = metrics_.horizontalAdvance(c);
+      width += advance;
+    }
+    return room_ < 0 || width <= room_;
+  }
+
+ private:
+  QFontMetricsF metrics_;
+  qreal room_;
+  std::array<qreal, 0x530> advances_;
+};
+
+}  // namespace
+
+std::vector<std::string> ShownLines(QPlainTextEdit* view, bool uniformFont) {
+  QTextDocument* doc = view->document();
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
+  OneLineTest oneLine(view);
+  std::vector<std::string> lines;
+  lines.reserve(size_t(doc->blockCount()));
+  // One copy of the whole text rather than one per block.
+  const QString all = doc->toRawText();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    const QStringView text = QStringView(all).mid(block.position(), block.length() - 1);
+    const QTextLayout* shown = block.layout();
+    if (uniformFont && (!shown || shown->lineCount() == 0) && oneLine.Fits(text)) {
+      lines.push_back(ToCp1251(text));
+      continue;
+    }
+    if (layout) layout->ensureBlockLayout(block);
+    const int count = shown ? shown->lineCount() : 0;
+    if (count == 0) {
+      lines.push_back(ToCp1251(text));
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      const QTextLine line = shown->lineAt(i);
+      QStringView part = text.mid(line.textStart(), line.textLength());
+      if (!part.isEmpty() && IsLineBreak(part.back())) part.chop(1);
+      lines.push_back(ToCp1251(part));
+    }
+  }
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}

@@ -187,6 +187,14 @@ void sockets::AsyncSelect(Handle h, int mask) {
   }
   WSAAsyncSelect(SOCKET(h), window, NotifyMessage, mask);
   selected.insert(h);
+  if ((mask & FD_CLOSE) && !(mask & FD_ACCEPT)) {
+    // A connection whose peer ended it before it was registered (while it waited to be handed on)
+    // gets no FD_CLOSE of its own under Wine when it was reset: one is posted as WinSock would.
+    char probe;
+    int n = recv(SOCKET(h), &probe, 1, MSG_PEEK);
+    if (n == 0 || (n == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK))
+      PostMessageA(window, NotifyMessage, WPARAM(h), WSAMAKESELECTREPLY(FD_CLOSE, 0));
+  }
 }
 
 void sockets::NotifyAgain(Handle h, int event) {

@@ -499,7 +499,9 @@ class TcpServerOutOfDescriptors : public TcpServerTest {
     check(told <= 2, "no notifications while out of descriptors");
     check(turns > 1, "the loop turns");
 
-    test_peer::FreeDescriptors(2);  // one for the accepted socket, one for the next peer
+    // One for the accepted socket, one for the next peer, and some for whatever else wants one (the
+    // sanitizer build checks memory through a pipe).
+    test_peer::FreeDescriptors(8);
     test_peer::Socket later = test_peer::Connect(port, "127.0.0.4", 5000);
     check(later != test_peer::None, "later peer connects");
     bool listed = ui_test::WaitFor([&] { return Count() == 2; }, 5000);

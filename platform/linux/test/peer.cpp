@@ -45,6 +45,15 @@ test_peer::Socket test_peer::Listen(uint16_t port) {
   return Socket(fd);
 }
 
+uint16_t test_peer::FreePort() {
+  int fd = NewSocket();
+  if (fd < 0) return 0;
+  sockaddr_in a = Loopback("0.0.0.0", 0);
+  uint16_t port = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? LocalPort(Socket(fd)) : 0;
+  close(fd);
+  return port;
+}
+
 uint16_t test_peer::LocalPort(Socket s) {
   sockaddr_in a{};
   socklen_t length = sizeof a;

@@ -60,7 +60,7 @@ class Socket {
   static uint64_t NotificationCount();
   // The most connections a listening socket holds taken from the system and not yet handed on; more
   // wait in the system's queue (the backlog given to Listen).
-  static constexpr size_t MaxTaken = 64;
+  static constexpr size_t MaxTaken = 256;
   // How long one notification hands on connections before the loop gets its turn.
   static constexpr std::chrono::milliseconds AcceptSlice{10};
 

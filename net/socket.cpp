@@ -1,6 +1,8 @@
 #include "net/socket.h"
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
 #include <exception>
 #include <unordered_map>
 
@@ -15,6 +17,7 @@ struct SocketRegistry {
   std::unordered_map<sockets::Handle, Socket*> ByHandle;  // open handles: dispatch stays cheap
 };
 SocketRegistry* registry = nullptr;
+uint64_t notifications = 0;  // every one that reached Notify
 
 // Taken by value: the callback's owner may be destroyed while it runs.
 template <class Proc, class... Args>
@@ -35,19 +38,63 @@ std::unique_ptr<Socket> Socket::Create() {
   return socket;
 }
 
-Socket* Socket::CreateAccepted(Socket* listener) {
-  uint32_t peer = 0;
-  sockets::Handle h = sockets::Accept(listener->handle_, peer);
-  if (h == sockets::NoHandle) return nullptr;
+Socket* Socket::CreateAccepted(Socket* listener, const Taken& taken) {
   auto* socket = new Socket;
   socket->parent_ = listener;
-  socket->SetHandle(h);
-  socket->address_ = DottedAddress(peer);
+  socket->SetHandle(taken.Handle);
+  socket->address_ = DottedAddress(taken.PeerAddressBE);
   socket->OnRead = listener->OnRead;
   socket->listEntry_ = registry->SocketList.insert(registry->SocketList.end(), socket);
   listener->clients_.push_back(socket);
-  sockets::AsyncSelect(h, sockets::MaskConnected);
+  sockets::AsyncSelect(taken.Handle, sockets::MaskConnected);
   return socket;
+}
+
+void Socket::TakeWaiting() {
+  while (taken_.size() < MaxTaken) {
+    Taken taken;
+    sockets::Accepted outcome = sockets::Accepted::NonePending;
+    taken.Handle = sockets::Accept(handle_, taken.PeerAddressBE, outcome);
+    if (outcome == sockets::Accepted::Connection) {
+      taken_.push_back(taken);
+      continue;
+    }
+    // A refused or failed connection made nothing; the ones behind it are still taken.
+    if (outcome != sockets::Accepted::Refused && outcome != sockets::Accepted::Failed) return;
+  }
+}
+
+void Socket::AcceptPending() {
+  // The connections that wait are taken from the system as soon as they are told of, and again
+  // before each one is handed on, so the system's short queue empties while the owner handles one
+  // connection after the other rather than overflow (a peer whose handshake found it full waits a
+  // second or more for the next try). Each is handed on exactly as a single accept is: made, listed,
+  // then OnAccept. After a slice of time the loop gets its turn, and a notification of its own brings
+  // the rest.
+  LifeGuard alive(this);
+  unsigned opened = opened_;
+  auto start = std::chrono::steady_clock::now();
+  for (bool first = true;; first = false) {
+    TakeWaiting();
+    if (taken_.empty()) return;
+    if (!first && std::chrono::steady_clock::now() - start >= AcceptSlice) {
+      sockets::NotifyAgain(handle_, sockets::FdAccept);
+      return;
+    }
+    Taken next = taken_.front();
+    taken_.pop_front();
+    Socket* client = CreateAccepted(this, next);
+    Call(OnAccept, client);
+    if (!alive.Alive() || opened_ != opened || !Active()) return;  // closed, reopened or destroyed
+  }
+}
+
+void Socket::DropTaken() {
+  // Taken from the system but never handed on: their peers see them closed, as when a listening
+  // socket closes with connections still in its queue.
+  std::deque<Taken> taken;
+  taken.swap(taken_);
+  for (const Taken& t : taken) sockets::CloseSocket(t.Handle);
 }
 
 Socket::~Socket() {
@@ -174,6 +221,7 @@ void Socket::DropPending() {
 
 void Socket::Close() {
   if (!Active()) return;
+  DropTaken();
   sockets::Handle h = handle_;
   sockets::AsyncSelect(h, 0);
   sockets::CloseSocket(h);
@@ -229,6 +277,7 @@ void Socket::ReadPath() {
 }
 
 void Socket::Notify(sockets::Handle handle, int event) {
+  ++notifications;
   try {
     if (!registry) return;
     auto it = registry->ByHandle.find(handle);
@@ -242,7 +291,7 @@ void Socket::Notify(sockets::Handle handle, int event) {
         socket->WriteReady();
         break;
       case sockets::FdAccept:
-        if (Socket* client = CreateAccepted(socket)) Call(socket->OnAccept, client);
+        socket->AcceptPending();
         break;
       case sockets::FdClose: {
         LifeGuard alive(socket);
@@ -265,3 +314,5 @@ void Socket::Notify(sockets::Handle handle, int event) {
     ui::FatalFault("Unknown fault");
   }
 }
+
+uint64_t Socket::NotificationCount() { return notifications; }

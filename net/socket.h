@@ -2,7 +2,9 @@
 // Socket: one stream socket (IPv4, TCP) whose notifications become calls on its owner, always on
 // the GUI thread. All sockets of the process share one notification window, alive from the first
 // socket's creation to the last one's destruction.
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -54,6 +56,13 @@ class Socket {
 
   // Where every notification arrives; one for a handle no live socket has is ignored.
   static void Notify(sockets::Handle handle, int event);
+  // How many notifications have reached Notify in this process: tells a test whether the loop spins.
+  static uint64_t NotificationCount();
+  // The most connections a listening socket holds taken from the system and not yet handed on; more
+  // wait in the system's queue (the backlog given to Listen).
+  static constexpr size_t MaxTaken = 256;
+  // How long one notification hands on connections before the loop gets its turn.
+  static constexpr std::chrono::milliseconds AcceptSlice{10};
 
   // Tells whether a socket outlived a call: an owner may destroy a socket, or itself with it, from
   // inside one of that socket's callbacks.
@@ -68,7 +77,14 @@ class Socket {
 
  private:
   Socket() = default;
-  static Socket* CreateAccepted(Socket* listener);  // null when accept failed
+  struct Taken {  // a connection taken from the system, not yet handed on
+    sockets::Handle Handle = sockets::NoHandle;
+    uint32_t PeerAddressBE = 0;
+  };
+  static Socket* CreateAccepted(Socket* listener, const Taken& taken);
+  void AcceptPending();
+  void TakeWaiting();
+  void DropTaken();
   void SetHandle(sockets::Handle h);
   void ForgetHandle();
   void RemoveClient(Socket* client);
@@ -79,6 +95,7 @@ class Socket {
 
   Socket* parent_ = nullptr;        // while this accepted socket is in its listener's client list
   std::vector<Socket*> clients_;    // accepted and still open, in order of acceptance; owned
+  std::deque<Taken> taken_;         // on a listening socket: taken from the system, in order
   sockets::Handle handle_ = sockets::NoHandle;
   unsigned opened_ = 0;              // counts handles taken: a reopened socket may get the same value
   bool writeBlocked_ = false;

@@ -33,13 +33,27 @@ Handle OpenStream();                                        // NoHandle on failu
 bool Bind(Handle h, uint16_t port, uint32_t addressBE);     // addressBE 0: every local address
 void Listen(Handle h, int backlog);
 bool Connect(Handle h, uint16_t port, uint32_t addressBE);  // blocking
-Handle Accept(Handle listener, uint32_t& peerAddressBE);    // NoHandle on failure
+// What became of one call of Accept.
+enum class Accepted {
+  Connection,  // a new connection's handle
+  NonePending,  // nothing waits now: the next FD_ACCEPT tells of more
+  Refused,  // no descriptor was left: that pending connection was closed at once, the peer sees it end
+  Failed,   // that pending connection failed before it was taken; others may wait behind it
+  Starved,  // no descriptor was left, nor a spare: FD_ACCEPT waits until a handle of this layer closes
+};
+// Never leaves a connection pending that it could not take, so a lack of descriptors does not bring
+// the FD_ACCEPT of the same connection again (the layer keeps one spare descriptor for that). NoHandle
+// unless the outcome is Accepted::Connection.
+Handle Accept(Handle listener, uint32_t& peerAddressBE, Accepted& outcome);
 // Bytes taken (> 0), or -1: wouldBlock tells whether it was only back-pressure. Never raises a signal.
 int Send(Handle h, const void* bytes, int count, bool& wouldBlock);
 int Recv(Handle h, void* bytes, int count);  // > 0 bytes; 0 or -1 ends the read
 int Available(Handle h);                     // bytes readable now; -1 when the query failed
 void CloseSocket(Handle h);
 void AsyncSelect(Handle h, int mask);  // mask 0 cancels; makes the socket non-blocking
+// Delivers `event` for a registered handle once more on a later turn of the loop, behind what waits
+// now; dropped when the handle is closed or unregistered meanwhile.
+void NotifyAgain(Handle h, int event);
 
 constexpr uint32_t NoAddress = 0xFFFFFFFFu;
 uint32_t InetAddr(const std::string& dotted);  // network order; NoAddress when not dotted IPv4

@@ -13,10 +13,15 @@ constexpr Socket None = ~Socket(0);
 
 Socket Listen(uint16_t port = 0);  // on 127.0.0.1; port 0: any free port. None on failure
 uint16_t LocalPort(Socket s);
+// A port that nobody holds at the moment on any local address, so a listener bound to every local
+// address gets it (a port free on 127.0.0.1 may be a peer's own port on 127.0.0.2).
+uint16_t FreePort();
 Socket Accept(Socket listener, int timeoutMs = 10000);  // None when no connection came in time
 // From `from` (any 127.x.y.z, so that clients can be told apart by address) to 127.0.0.1:port.
 // None when refused or not done in time.
 Socket Connect(uint16_t port, const std::string& from = "127.0.0.1", int timeoutMs = 10000);
+// The same without waiting or running the loop: on loopback the handshake is done by the system.
+Socket StartConnect(uint16_t port, const std::string& from = "127.0.0.1");
 // All the bytes, waiting while the other side does not read; false when the connection failed.
 bool Send(Socket s, const std::string& bytes, int timeoutMs = 10000);
 // What has arrived so far, without waiting. `closed` tells whether the other side closed or reset.
@@ -39,5 +44,14 @@ bool NotifierRunning();
 // false where a socket handle is never 0.
 bool FreeHandleZero();
 void RestoreHandleZero();
+
+// For running out of descriptors, in a process of its own (the limit stays lowered):
+// Whether a process has a descriptor limit to lower (not on Windows).
+bool CanLimitDescriptors();
+// Lowers this process's descriptor limit to `headroom` above the highest descriptor open now.
+bool LimitDescriptors(int headroom);
+int ExhaustDescriptors();         // takes every descriptor left with placeholders; how many it took
+void FreeDescriptors(int count);  // gives back that many of the placeholders
+int64_t ProcessCpuMicros();       // CPU time this process has used so far, user and system
 
 }  // namespace test_peer

@@ -1,5 +1,7 @@
-// POSIX sockets whose readiness, seen through Qt socket notifiers, is turned into WinSock's
-// notifications: the same events, re-enabled by the same calls (Recv, Accept, a blocked Send).
+// POSIX sockets whose readiness is turned into WinSock's notifications: the same events, re-enabled
+// by the same calls (Recv, Accept, a blocked Send). Every registered handle sits in one epoll set, and
+// only that set's descriptor is watched by the toolkit's loop: a turn of the loop costs what is ready,
+// never what is open, however many connections are held.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -9,13 +11,16 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/sockets.h"
 
@@ -23,76 +28,86 @@ namespace {
 
 using sockets::Handle;
 
-class Watch;
-
-// Hands the activation of its descriptor to the watch that owns it.
-class Notifier final : public QSocketNotifier {
- public:
-  Notifier(Watch* watch, int fd, Type type, QObject* parent) : QSocketNotifier(fd, type, parent), watch_(watch) {
-    setEnabled(false);
-  }
-
- protected:
-  bool event(QEvent* e) override;
-
- private:
-  Watch* watch_;
-};
+int epollSet = -1;                    // every registered handle, while the notifier exists
+sockets::Dispatch dispatch = nullptr;
+unsigned notifierSerial = 0;          // changes whenever the notifier goes: a batch in hand stops
+uint32_t nextWatchSerial = 0;         // tells a handle's registration from an earlier one's
 
 // What WinSock keeps for one handle registered with AsyncSelect.
 class Watch {
  public:
-  Watch(int fd, QObject* parent)
-      : fd_(fd),
-        reader_(new Notifier(this, fd, QSocketNotifier::Read, parent)),
-        writer_(new Notifier(this, fd, QSocketNotifier::Write, parent)) {}
+  Watch(int fd) : fd_(fd), serial_(++nextWatchSerial) {}
   ~Watch() {
-    delete reader_;
-    delete writer_;
+    if (interest_ != NotRegistered) epoll_ctl(epollSet, EPOLL_CTL_DEL, fd_, nullptr);
   }
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;
 
+  uint32_t Serial() const { return serial_; }
   void Select(int mask) {
     mask_ = mask;
     readArmed_ = true;
-    Update();
+    Widen();
   }
   void RearmRead() {
     readArmed_ = true;
-    Update();
+    Widen();
   }
   void RearmWrite() {
     writeArmed_ = true;
-    Update();
+    Widen();
   }
+  // Until a handle closes: no descriptor is left to accept with (see Accept).
+  void Starve() { readArmed_ = false; }
 
   // Each ends with the dispatch: the owner may close the handle inside it, which deletes this watch.
-  void ReadReady();
-  void WriteReady() {
-    writeArmed_ = false;
-    Update();
-    Deliver(sockets::FdWrite);
+  void ReadReady(uint32_t events);
+  void WriteReady(uint32_t events);
+  void DeliverAgain(int event) { Deliver(event); }
+  // After an event: the set stops reporting what no longer waits for an event.
+  void Settle() {
+    if (interest_ != Wanted()) Register(Wanted());
   }
 
  private:
-  void Update() {
-    reader_->setEnabled(readArmed_ && !closeReported_);
-    writer_->setEnabled(writeArmed_ && !closeReported_ && (mask_ & sockets::FdWrite));
+  static constexpr uint32_t NotRegistered = ~uint32_t(0);
+  uint32_t Wanted() const {
+    if (closeReported_) return 0;
+    return (readArmed_ ? uint32_t(EPOLLIN) : 0u) |
+           (writeArmed_ && (mask_ & sockets::FdWrite) ? uint32_t(EPOLLOUT) : 0u);
   }
-  void Deliver(int event);
+  // Arming asks the kernel only when the set lacks the event; disarming waits for an event that is
+  // not wanted (Settle), so a delivery re-armed by the owner's own Recv or Accept costs no call.
+  void Widen() {
+    uint32_t wanted = Wanted();
+    uint32_t now = interest_ == NotRegistered ? 0 : interest_;
+    if (wanted & ~now) Register(now | wanted);
+  }
+  void Register(uint32_t events) {
+    if (events == 0) {
+      if (interest_ != NotRegistered) epoll_ctl(epollSet, EPOLL_CTL_DEL, fd_, nullptr);
+      interest_ = NotRegistered;
+      return;
+    }
+    epoll_event e{};
+    e.events = events;
+    e.data.u64 = uint64_t(serial_) << 32 | uint32_t(fd_);
+    int op = interest_ == NotRegistered ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
+    if (epoll_ctl(epollSet, op, fd_, &e) == 0) interest_ = events;
+  }
+  void Deliver(int event) {
+    if ((mask_ & event) && dispatch) dispatch(Handle(fd_), event);
+  }
 
   int fd_;
+  uint32_t serial_;
   int mask_ = 0;
   bool readArmed_ = false;   // FD_READ / FD_ACCEPT wait for the next Recv / Accept once delivered
   bool writeArmed_ = false;  // a Send would have blocked
   bool closeReported_ = false;
-  Notifier* reader_;
-  Notifier* writer_;
+  uint32_t interest_ = NotRegistered;  // what the epoll set reports for this handle
 };
 
-QObject* notifier = nullptr;  // "Socket": parent of every socket notifier
-sockets::Dispatch dispatch = nullptr;
 std::unordered_map<Handle, std::unique_ptr<Watch>> watches;
 
 Watch* WatchOf(Handle h) {
@@ -100,14 +115,10 @@ Watch* WatchOf(Handle h) {
   return it == watches.end() ? nullptr : it->second.get();
 }
 
-void Watch::Deliver(int event) {
-  if ((mask_ & event) && dispatch) dispatch(Handle(fd_), event);
-}
-
-void Watch::ReadReady() {
+void Watch::ReadReady(uint32_t events) {
+  if (!readArmed_ || !(events & (EPOLLIN | EPOLLHUP | EPOLLERR))) return;
   if (mask_ & sockets::FdAccept) {
     readArmed_ = false;
-    Update();
     int listening = 0;
     socklen_t length = sizeof listening;
     // A bound socket that does not listen yet polls as hung up; Listen arms it again.
@@ -118,7 +129,6 @@ void Watch::ReadReady() {
   int available = 0;
   if (ioctl(fd_, FIONREAD, &available) == 0 && available > 0) {
     readArmed_ = false;
-    Update();
     Deliver(sockets::FdRead);
     return;
   }
@@ -127,25 +137,99 @@ void Watch::ReadReady() {
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
   if (n > 0) {
     readArmed_ = false;
-    Update();
     Deliver(sockets::FdRead);
     return;
   }
   // End of stream or an error such as a reset: the connection is over, reported once.
   closeReported_ = true;
-  Update();
   Deliver(sockets::FdClose);
 }
 
-bool Notifier::event(QEvent* e) {
-  if (e->type() != QEvent::SockAct) return QSocketNotifier::event(e);
-  if (type() == QSocketNotifier::Read) {
-    watch_->ReadReady();
-  } else {
-    watch_->WriteReady();
-  }
-  return true;  // this notifier may be gone by now
+void Watch::WriteReady(uint32_t events) {
+  if (!writeArmed_ || !(mask_ & sockets::FdWrite) || closeReported_ ||
+      !(events & (EPOLLOUT | EPOLLHUP | EPOLLERR)))
+    return;
+  writeArmed_ = false;
+  Deliver(sockets::FdWrite);
 }
+
+// The watch registered now under the handle and serial of an event, or null: an event taken from the
+// set may have outlived its registration while earlier ones of the same batch were handled.
+Watch* Current(uint64_t data) {
+  Watch* w = WatchOf(Handle(uint32_t(data)));
+  return w && w->Serial() == uint32_t(data >> 32) ? w : nullptr;
+}
+
+// A notification the layer asked for once more (NotifyAgain), for the registration it was asked for.
+class AgainEvent final : public QEvent {
+ public:
+  static QEvent::Type Kind() {
+    static const auto kind = QEvent::Type(QEvent::registerEventType());
+    return kind;
+  }
+  AgainEvent(sockets::Handle h, uint32_t serial, int event) : QEvent(Kind()), For(h), Serial(serial), Event(event) {}
+  const sockets::Handle For;
+  const uint32_t Serial;
+  const int Event;
+};
+
+// The toolkit's notifier on the epoll set; "Socket" is its name, the parent its application.
+class Notifier final : public QSocketNotifier {
+ public:
+  Notifier(int fd, QObject* parent) : QSocketNotifier(fd, QSocketNotifier::Read, parent) {
+    setObjectName(QStringLiteral("Socket"));
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == AgainEvent::Kind()) {
+      auto* again = static_cast<AgainEvent*>(e);
+      Watch* w = WatchOf(again->For);
+      if (w && w->Serial() == again->Serial) w->DeliverAgain(again->Event);
+      return true;  // this notifier may be gone by now
+    }
+    if (e->type() != QEvent::SockAct) return QSocketNotifier::event(e);
+    Ready();
+    return true;  // this notifier may be gone by now
+  }
+
+ private:
+  // A bounded batch a turn: what stays ready keeps the set readable for the next turn.
+  static void Ready() {
+    epoll_event events[256];
+    int count;
+    do {
+      count = epoll_wait(epollSet, events, 256, 0);
+    } while (count < 0 && errno == EINTR);
+    unsigned serial = notifierSerial;
+    for (int i = 0; i < count && notifierSerial == serial; ++i) {
+      if (Watch* w = Current(events[i].data.u64)) w->ReadReady(events[i].events);
+      if (notifierSerial != serial) break;
+      if (Watch* w = Current(events[i].data.u64)) w->WriteReady(events[i].events);
+      if (notifierSerial != serial) break;
+      if (Watch* w = Current(events[i].data.u64)) w->Settle();
+    }
+  }
+};
+
+Notifier* notifier = nullptr;
+
+// The reserved descriptor: given up for a moment when no other is left, to take a pending connection
+// and close it at once, rather than leave it pending and be told of it again at every turn.
+int spare = -1;
+std::vector<Handle> starved;  // listeners that wait for a handle to close
+
+// The layer's own descriptors leave the standard ones free for whoever wants them back.
+int AboveStandard(int fd) {
+  if (fd < 0 || fd > 2) return fd;
+  int high = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  close(fd);
+  return high;
+}
+
+int OpenSpare() { return AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC)); }
+
+bool Exhausted(int error) { return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM; }
 
 sockaddr_in AddressOf(uint16_t port, uint32_t addressBE) {
   sockaddr_in a{};
@@ -158,16 +242,23 @@ sockaddr_in AddressOf(uint16_t port, uint32_t addressBE) {
 }  // namespace
 
 void sockets::CreateNotifier(Dispatch d) {
-  notifier = new QObject(QCoreApplication::instance());
-  notifier->setObjectName(QStringLiteral("Socket"));
+  epollSet = AboveStandard(epoll_create1(EPOLL_CLOEXEC));
+  notifier = new Notifier(epollSet, QCoreApplication::instance());
   dispatch = d;
+  spare = OpenSpare();
 }
 
 void sockets::DestroyNotifier() {
+  ++notifierSerial;
   watches.clear();
+  starved.clear();
   delete notifier;
   notifier = nullptr;
+  close(epollSet);
+  epollSet = -1;
   dispatch = nullptr;
+  if (spare >= 0) close(spare);
+  spare = -1;
 }
 
 sockets::Handle sockets::OpenStream() {
@@ -202,14 +293,51 @@ bool sockets::Connect(Handle h, uint16_t port, uint32_t addressBE) {
   return getsockopt(int(h), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
-sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE) {
+sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE, Accepted& outcome) {
+  Watch* w = WatchOf(listener);
+  if (w) w->RearmRead();
   sockaddr_in a{};
   socklen_t length = sizeof a;
-  int fd = accept4(int(listener), reinterpret_cast<sockaddr*>(&a), &length, SOCK_CLOEXEC);
-  if (Watch* w = WatchOf(listener)) w->RearmRead();
-  if (fd < 0) return NoHandle;
-  peerAddressBE = a.sin_addr.s_addr;
-  return Handle(fd);
+  int fd;
+  do {
+    length = sizeof a;
+    fd = accept4(int(listener), reinterpret_cast<sockaddr*>(&a), &length, SOCK_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) {
+    peerAddressBE = a.sin_addr.s_addr;
+    outcome = Accepted::Connection;
+    return Handle(fd);
+  }
+  int error = errno;
+  if (Exhausted(error) && spare >= 0) {
+    close(spare);
+    do {
+      fd = accept4(int(listener), nullptr, nullptr, SOCK_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    error = errno;
+    if (fd >= 0) close(fd);  // the peer sees its connection closed
+    spare = OpenSpare();
+    if (fd >= 0) {
+      outcome = Accepted::Refused;
+      return NoHandle;
+    }
+  }
+  if (error == EAGAIN || error == EWOULDBLOCK) {
+    outcome = Accepted::NonePending;
+  } else if (Exhausted(error)) {
+    // Not even the spare helped: wait for a descriptor rather than be told of the same connection
+    // at every turn.
+    outcome = Accepted::Starved;
+    if (w) {
+      w->Starve();
+      starved.push_back(listener);
+    }
+  } else if (error == EINVAL || error == EBADF || error == ENOTSOCK || error == EOPNOTSUPP) {
+    outcome = Accepted::NonePending;  // not a listening socket (any more)
+  } else {
+    outcome = Accepted::Failed;  // that connection broke before it was taken (ECONNABORTED and the like)
+  }
+  return NoHandle;
 }
 
 int sockets::Send(Handle h, const void* bytes, int count, bool& wouldBlock) {
@@ -240,21 +368,43 @@ int sockets::Available(Handle h) {
   return ioctl(int(h), FIONREAD, &n) == 0 ? n : -1;
 }
 
-void sockets::CloseSocket(Handle h) {
+namespace {
+
+void Forget(Handle h) {
   watches.erase(h);
+  starved.erase(std::remove(starved.begin(), starved.end(), h), starved.end());
+}
+
+}  // namespace
+
+void sockets::CloseSocket(Handle h) {
+  Forget(h);
   close(int(h));
+  // A descriptor is free again: the spare comes back first, then the listeners that waited for one.
+  if (spare < 0 && epollSet >= 0) spare = OpenSpare();
+  if (starved.empty()) return;
+  std::vector<Handle> waiting;
+  waiting.swap(starved);
+  for (Handle listener : waiting) {
+    if (Watch* w = WatchOf(listener)) w->RearmRead();
+  }
 }
 
 void sockets::AsyncSelect(Handle h, int mask) {
   if (mask == 0) {
-    watches.erase(h);
+    Forget(h);
     return;
   }
   int flags = fcntl(int(h), F_GETFL);
   if (flags >= 0) fcntl(int(h), F_SETFL, flags | O_NONBLOCK);
   std::unique_ptr<Watch>& w = watches[h];
-  if (!w) w = std::make_unique<Watch>(int(h), notifier);
+  if (!w) w = std::make_unique<Watch>(int(h));
   w->Select(mask);
+}
+
+void sockets::NotifyAgain(Handle h, int event) {
+  Watch* w = WatchOf(h);
+  if (w && notifier) QCoreApplication::postEvent(notifier, new AgainEvent(h, w->Serial(), event));
 }
 
 uint32_t sockets::InetAddr(const std::string& dotted) {

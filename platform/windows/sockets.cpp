@@ -1,7 +1,9 @@
 #include <winsock.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/sockets.h"
 
@@ -18,6 +20,12 @@ sockets::Dispatch dispatch = nullptr;
 std::unordered_set<Handle> selected;  // handles registered with WSAAsyncSelect
 // Closed handles whose queued notifications are dropped until their fences come through.
 std::unordered_map<Handle, int> fenced;
+// The reserved handle: given up for a moment when no other can be had, to take a pending connection
+// and close it at once, rather than leave it pending and have WinSock post its FD_ACCEPT again.
+SOCKET spare = INVALID_SOCKET;
+std::vector<Handle> starved;  // listeners registered without FD_ACCEPT until a handle closes
+
+bool Exhausted(int error) { return error == WSAEMFILE || error == WSAENOBUFS; }
 
 LRESULT CALLBACK NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Handle h = Handle(wParam);
@@ -36,6 +44,7 @@ LRESULT CALLBACK NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 // Cancels the notifications of a registered handle and fences off those already queued.
 void Unselect(Handle h) {
   if (selected.erase(h) == 0) return;
+  starved.erase(std::remove(starved.begin(), starved.end(), h), starved.end());
   WSAAsyncSelect(SOCKET(h), window, 0, 0);
   // Should the queue refuse the fence, late notifications stay possible, but the handle is never
   // silenced for good.
@@ -62,6 +71,7 @@ void sockets::CreateNotifier(Dispatch d) {
   window = CreateWindowExA(WS_EX_TOOLWINDOW, "Socket", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            instance, nullptr);
   dispatch = d;
+  spare = socket(AF_INET, SOCK_STREAM, 0);
 }
 
 void sockets::DestroyNotifier() {
@@ -71,6 +81,9 @@ void sockets::DestroyNotifier() {
   while (PeekMessageA(&msg, window, NotifyMessage, FenceMessage, PM_REMOVE)) {
   }
   fenced.clear();
+  starved.clear();
+  if (spare != INVALID_SOCKET) closesocket(spare);
+  spare = INVALID_SOCKET;
   DestroyWindow(window);
   window = nullptr;
   dispatch = nullptr;
@@ -93,13 +106,46 @@ bool sockets::Connect(Handle h, uint16_t port, uint32_t addressBE) {
   return connect(SOCKET(h), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
 }
 
-sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE) {
+sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE, Accepted& outcome) {
   sockaddr_in a{};
   int length = sizeof a;
   SOCKET s = accept(SOCKET(listener), reinterpret_cast<sockaddr*>(&a), &length);
-  if (s == INVALID_SOCKET) return NoHandle;
-  peerAddressBE = a.sin_addr.s_addr;
-  return Handle(s);
+  if (s != INVALID_SOCKET) {
+    // The new socket inherits the listener's registration; until the layer registers it, a close of
+    // its peer must not be posted under a handle that no socket has yet (its FD_CLOSE would be lost).
+    WSAAsyncSelect(s, window, 0, 0);
+    peerAddressBE = a.sin_addr.s_addr;
+    outcome = Accepted::Connection;
+    return Handle(s);
+  }
+  int error = WSAGetLastError();
+  if (Exhausted(error) && spare != INVALID_SOCKET) {
+    closesocket(spare);
+    s = accept(SOCKET(listener), nullptr, nullptr);
+    error = WSAGetLastError();
+    if (s != INVALID_SOCKET) closesocket(s);  // the peer sees its connection closed
+    spare = socket(AF_INET, SOCK_STREAM, 0);
+    if (s != INVALID_SOCKET) {
+      outcome = Accepted::Refused;
+      return NoHandle;
+    }
+  }
+  if (error == WSAEWOULDBLOCK) {
+    outcome = Accepted::NonePending;
+  } else if (Exhausted(error)) {
+    // Not even the spare helped: FD_ACCEPT waits for a handle to close rather than come again for
+    // the same connection at once.
+    outcome = Accepted::Starved;
+    if (selected.count(listener)) {
+      WSAAsyncSelect(SOCKET(listener), window, NotifyMessage, FD_CLOSE);
+      starved.push_back(listener);
+    }
+  } else if (error == WSAEINVAL || error == WSAENOTSOCK || error == WSAEOPNOTSUPP) {
+    outcome = Accepted::NonePending;  // not a listening socket (any more)
+  } else {
+    outcome = Accepted::Failed;  // that connection broke before it was taken (reset, aborted)
+  }
+  return NoHandle;
 }
 
 int sockets::Send(Handle h, const void* bytes, int count, bool& wouldBlock) {
@@ -124,6 +170,14 @@ int sockets::Available(Handle h) {
 void sockets::CloseSocket(Handle h) {
   Unselect(h);
   closesocket(SOCKET(h));
+  // A handle is free again: the spare comes back first, then the listeners that waited for one.
+  if (spare == INVALID_SOCKET && window) spare = socket(AF_INET, SOCK_STREAM, 0);
+  if (starved.empty()) return;
+  std::vector<Handle> waiting;
+  waiting.swap(starved);
+  for (Handle listener : waiting) {
+    if (selected.count(listener)) WSAAsyncSelect(SOCKET(listener), window, NotifyMessage, MaskListening);
+  }
 }
 
 void sockets::AsyncSelect(Handle h, int mask) {
@@ -133,6 +187,19 @@ void sockets::AsyncSelect(Handle h, int mask) {
   }
   WSAAsyncSelect(SOCKET(h), window, NotifyMessage, mask);
   selected.insert(h);
+  if ((mask & FD_CLOSE) && !(mask & FD_ACCEPT)) {
+    // A connection whose peer ended it before it was registered (while it waited to be handed on)
+    // gets no FD_CLOSE of its own under Wine when it was reset: one is posted as WinSock would.
+    char probe;
+    int n = recv(SOCKET(h), &probe, 1, MSG_PEEK);
+    if (n == 0 || (n == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK))
+      PostMessageA(window, NotifyMessage, WPARAM(h), WSAMAKESELECTREPLY(FD_CLOSE, 0));
+  }
+}
+
+void sockets::NotifyAgain(Handle h, int event) {
+  // Behind it in the queue stands the fence of a close that comes later, so it never outlives its handle.
+  if (selected.count(h)) PostMessageA(window, NotifyMessage, WPARAM(h), WSAMAKESELECTREPLY(event, 0));
 }
 
 uint32_t sockets::InetAddr(const std::string& dotted) {

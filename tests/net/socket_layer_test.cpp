@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -127,6 +128,60 @@ TEST(SocketLayer, FailedAcceptMakesNoSocketAndCallsNoOnAccept) {
   EXPECT_EQ(s.Socket->ClientCount(), 1);
 }
 
+TEST(SocketLayer, ConnectionsWaitingTogetherAreAllAcceptedInOrderEvenWhenTheirPeersLeaveMeanwhile) {
+  Server s;
+  // Four connections wait when the listener is first told of them; the first one's OnAccept takes
+  // longer than a notification hands on connections, so the others are handed on in later turns,
+  // after two of their peers have gone.
+  const char* from[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4"};
+  for (const char* f : from) {
+    s.Peers.push_back(test_peer::StartConnect(s.Port, f));
+    ASSERT_NE(s.Peers.back(), test_peer::None);
+  }
+  ASSERT_TRUE(test_peer::WaitNotificationPending(s.Socket->Handle()));
+  s.Events.During = [&](const std::string& line) {
+    if (line != "accept 127.0.0.1") return;
+    test_peer::Close(s.Peers[1]);
+    test_peer::Reset(s.Peers[2]);
+    auto until = std::chrono::steady_clock::now() + 3 * Socket::AcceptSlice;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  };
+  ASSERT_TRUE(ui_test::WaitFor([&] { return s.Events.Has("accept 127.0.0.4"); }));
+  std::vector<std::string> accepts;
+  for (const auto& line : s.Events.Lines)
+    if (line.rfind("accept ", 0) == 0) accepts.push_back(line);
+  EXPECT_EQ(accepts, (std::vector<std::string>{"accept 127.0.0.1", "accept 127.0.0.2", "accept 127.0.0.3",
+                                                "accept 127.0.0.4"}));
+  // The two whose peers left are closed as any other client whose peer leaves.
+  EXPECT_TRUE(ui_test::WaitFor([&] { return s.Socket->ClientCount() == 2; })) << testing::PrintToString(s.Events.Lines);
+  Settle();
+  ASSERT_EQ(s.Socket->ClientCount(), 2);
+  EXPECT_EQ(s.Socket->ClientAt(0)->Address(), "127.0.0.1");
+  EXPECT_EQ(s.Socket->ClientAt(1)->Address(), "127.0.0.4");
+  s.Peers.erase(s.Peers.begin() + 1, s.Peers.begin() + 3);
+  ASSERT_TRUE(test_peer::Send(s.Peers[1], "four"));
+  EXPECT_TRUE(ui_test::WaitFor([&] { return s.Events.Received == "four"; }));
+}
+
+TEST(SocketLayer, ListenerClosedWithConnectionsNotYetHandedOnClosesThemUnlisted) {
+  Server s;
+  for (const char* f : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
+    s.Peers.push_back(test_peer::StartConnect(s.Port, f));
+    ASSERT_NE(s.Peers.back(), test_peer::None);
+  }
+  ASSERT_TRUE(test_peer::WaitNotificationPending(s.Socket->Handle()));
+  s.Events.During = [&](const std::string& line) {
+    if (line == "accept 127.0.0.1") s.Socket->Close();
+  };
+  ASSERT_TRUE(ui_test::WaitFor([&] { return s.Events.Has("close"); }));
+  Settle();
+  EXPECT_EQ(s.Events.Lines, (std::vector<std::string>{"open", "accept 127.0.0.1", "close"}));
+  EXPECT_EQ(s.Socket->ClientCount(), 1);  // the listener alone was closed: its client stays
+  EXPECT_TRUE(test_peer::WaitClosed(s.Peers[1]));
+  EXPECT_TRUE(test_peer::WaitClosed(s.Peers[2]));
+}
+
 TEST(SocketLayer, ClientCloseFindsTheClientOffTheListWithItsAddressReadable) {
   Server s;
   s.Join("127.0.0.1");
@@ -194,25 +249,57 @@ TEST(SocketLayer, NotifierLivesFromTheFirstSocketToTheLastAndStartsAgain) {
 TEST(SocketLayer, NotificationQueuedForAClosedHandleNeverReachesItsSuccessor) {
   Connection c;
   test_peer::Socket second = test_peer::Listen();
+  uint16_t secondPort = test_peer::LocalPort(second);
   test_peer::Close(c.Peer);  // the close notification for the first connection becomes pending
   c.Peer = test_peer::None;
   sockets::Handle first = c.Socket->Handle();
   ASSERT_TRUE(test_peer::WaitNotificationPending(first));
 
-  // Within one loop turn: close, and open again, most likely under the same handle value.
+  // Within one loop turn: close, and open again under the same handle value. The system hands out
+  // the lowest free value on both builds; should something else take it meanwhile, more sockets are
+  // opened, each holding the value it got, until one gets the old value back.
   c.Socket->Close();
-  c.Socket->Connect(test_peer::LocalPort(second), "127.0.0.1");
+  c.Socket->Connect(secondPort, "127.0.0.1");
   ASSERT_TRUE(c.Socket->Active());
-  bool reused = c.Socket->Handle() == first;
+  struct Holder {
+    SocketEvents Events;
+    std::unique_ptr<::Socket> Socket = ::Socket::Create();
+  };
+  std::vector<std::unique_ptr<Holder>> holders;
+  Socket* successor = c.Socket->Handle() == first ? c.Socket.get() : nullptr;
+  SocketEvents* successorEvents = &c.Events;
+  while (!successor && holders.size() < 64) {
+    holders.push_back(std::make_unique<Holder>());
+    Holder& h = *holders.back();
+    h.Events.Attach(*h.Socket);
+    h.Socket->Connect(secondPort, "127.0.0.1");
+    ASSERT_TRUE(h.Socket->Active());
+    if (h.Socket->Handle() == first) {
+      successor = h.Socket.get();
+      successorEvents = &h.Events;
+    }
+  }
+  ASSERT_NE(successor, nullptr) << "no new socket got the closed handle's value back";
 
-  c.Peer = test_peer::Accept(second);
-  ASSERT_TRUE(test_peer::Send(c.Peer, "fresh"));
-  ASSERT_TRUE(ui_test::WaitFor([&] { return c.Events.Received == "fresh"; }));
+  // Only now does the loop turn: the notification queued for the closed handle comes through.
+  std::vector<test_peer::Socket> peers;
+  for (size_t i = 0; i <= holders.size(); ++i) {
+    peers.push_back(test_peer::Accept(second));
+    ASSERT_NE(peers.back(), test_peer::None);
+    ASSERT_TRUE(test_peer::Send(peers.back(), "fresh"));
+  }
+  ASSERT_TRUE(ui_test::WaitFor([&] { return successorEvents->Received == "fresh"; }));
   Settle();
+  EXPECT_TRUE(successor->Active());
   EXPECT_TRUE(c.Socket->Active());
-  EXPECT_EQ(std::count(c.Events.Lines.begin(), c.Events.Lines.end(), "close"), 1);
+  EXPECT_EQ(std::count(c.Events.Lines.begin(), c.Events.Lines.end(), "close"), 1);  // its own Close
+  for (auto& h : holders) {
+    EXPECT_TRUE(h->Socket->Active());
+    EXPECT_FALSE(h->Events.Has("close"));
+  }
+  holders.clear();
+  for (auto p : peers) test_peer::Close(p);
   test_peer::Close(second);
-  if (!reused) GTEST_SKIP() << "the system gave the new connection another handle value";
 }
 
 TEST(SocketLayer, HandleZeroServesLikeAnyOther) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -8,6 +11,7 @@
 
 #include "elements/take.h"
 #include "elements/value_array.h"
+#include "net/socket.h"
 #include "net/tcp_server.h"
 #include "tests/net/tcp_test_support.h"
 #include "tests/support/recorder.h"
@@ -447,6 +451,89 @@ TEST_F(TcpServerTest, RandomBytesFromAClientInEveryModeEndWellDefined) {
       EXPECT_TRUE(received == sent);
     }
   }
+}
+
+// With no descriptor left, a pending connection is taken and closed at once instead of being told of
+// at every turn of the loop; once a descriptor is free again the next client is accepted and listed.
+// It runs in a child process, where the lowered descriptor limit harms nothing else; the child prints
+// its figures and a verdict.
+class TcpServerOutOfDescriptors : public TcpServerTest {
+ protected:
+  // Exits 0 when everything held; the reasons otherwise.
+  [[noreturn]] void RunOutOfDescriptors() {
+    std::string failures;
+    auto check = [&](bool held, const char* what) {
+      if (!held) failures += std::string(" [") + what + "]";
+    };
+    Open(DataType::String);
+    check(log.Lines() == Lines{"Opened:"}, "listening");
+    test_peer::Socket first = Join("127.0.0.2");  // a client served before the lack
+    check(Count() == 1, "first client");
+
+    check(test_peer::LimitDescriptors(4), "limit lowered");
+    int taken = test_peer::ExhaustDescriptors();
+    test_peer::FreeDescriptors(1);  // for the next peer's own socket: then none is left at all
+    test_peer::Socket refused = test_peer::Connect(port, "127.0.0.3", 5000);
+    check(refused != test_peer::None, "refused peer connects");
+    bool closed = refused != test_peer::None && test_peer::WaitClosed(refused, 3000);
+    check(closed, "refused peer sees its connection closed");
+    check(Count() == 1 && log.Of("ClientConnected").size() == 1, "nothing accepted meanwhile");
+
+    // A second while the lack lasts: the loop keeps turning and is not told of anything.
+    uint64_t notifications = Socket::NotificationCount();
+    int64_t cpu = test_peer::ProcessCpuMicros();
+    int turns = 0;
+    auto last = std::chrono::steady_clock::now();
+    auto longest = last - last;
+    ui_test::WaitFor(
+        [&] {
+          auto now = std::chrono::steady_clock::now();
+          longest = std::max(longest, now - last);
+          last = now;
+          ++turns;
+          return false;
+        },
+        1000);
+    uint64_t told = Socket::NotificationCount() - notifications;
+    cpu = test_peer::ProcessCpuMicros() - cpu;
+    check(told <= 2, "no notifications while out of descriptors");
+    check(turns > 1, "the loop turns");
+
+    // One for the accepted socket, one for the next peer, and some for whatever else wants one (the
+    // sanitizer build checks memory through a pipe).
+    test_peer::FreeDescriptors(8);
+    test_peer::Socket later = test_peer::Connect(port, "127.0.0.4", 5000);
+    check(later != test_peer::None, "later peer connects");
+    bool listed = ui_test::WaitFor([&] { return Count() == 2; }, 5000);
+    check(listed && ClientTexts() == (Lines{"127.0.0.2", "127.0.0.4"}), "later client accepted and listed");
+    check(log.Of("ClientConnected").size() == 2 && log.Of("ClientConnected").back()->Text == "127.0.0.4",
+          "ClientConnected for the later client");
+    check(later != test_peer::None && test_peer::Send(later, "after") &&
+              ui_test::WaitFor([&] { return !log.Of("Received").empty(); }, 5000) &&
+              log.Of("Received").back()->Text == "after",
+          "the later client is served");
+    (void)first;
+
+    std::fprintf(stderr,
+                 "placeholders %d; over 1 s out of descriptors: %llu notifications, %lld us of CPU, %d loop "
+                 "turns, longest gap %lld ms\n",
+                 taken, static_cast<unsigned long long>(told), static_cast<long long>(cpu), turns,
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()));
+    std::fprintf(stderr, failures.empty() ? "all held\n" : "failed:%s\n", failures.c_str());
+    std::fflush(stderr);
+    std::_Exit(failures.empty() ? 0 : 1);
+  }
+};
+
+TEST_F(TcpServerOutOfDescriptors, PendingConnectionIsClosedAndTheLoopDoesNotSpin) {
+  if (!test_peer::CanLimitDescriptors()) {
+    GTEST_SKIP() << "a Windows process has no descriptor limit to lower; under Wine the lack would be the "
+                    "Wine server's, shared by every program of the prefix";
+  }
+#if GTEST_HAS_DEATH_TEST
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a child started afresh, not forked from the loop
+  EXPECT_EXIT(RunOutOfDescriptors(), testing::ExitedWithCode(0), "all held");
+#endif
 }
 
 }  // namespace

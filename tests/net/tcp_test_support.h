@@ -87,13 +87,8 @@ inline std::string AsHex(const std::string& bytes) {
   return text;
 }
 
-// A loopback port that nobody listens on at the moment of the call.
-inline uint16_t FreePort() {
-  test_peer::Socket s = test_peer::Listen(0);
-  uint16_t port = test_peer::LocalPort(s);
-  test_peer::Close(s);
-  return port;
-}
+// A port that nobody holds at the moment of the call, on any local address.
+inline uint16_t FreePort() { return test_peer::FreePort(); }
 
 // Runs the GUI loop for a while, so that whatever is under way has been handled.
 inline void Settle(int ms = 200) {

@@ -4,11 +4,15 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <dirent.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/test_peer.h"
 #include "platform/ui_test.h"
@@ -26,6 +30,7 @@ sockaddr_in Loopback(const char* dotted, uint16_t port) {
 int NewSocket() { return socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
 
 int savedStdin = -1;
+std::vector<int> placeholders;  // taken by ExhaustDescriptors
 
 }  // namespace
 
@@ -38,6 +43,15 @@ test_peer::Socket test_peer::Listen(uint16_t port) {
     return None;
   }
   return Socket(fd);
+}
+
+uint16_t test_peer::FreePort() {
+  int fd = NewSocket();
+  if (fd < 0) return 0;
+  sockaddr_in a = Loopback("0.0.0.0", 0);
+  uint16_t port = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? LocalPort(Socket(fd)) : 0;
+  close(fd);
+  return port;
 }
 
 uint16_t test_peer::LocalPort(Socket s) {
@@ -58,7 +72,7 @@ test_peer::Socket test_peer::Accept(Socket listener, int timeoutMs) {
   return fd >= 0 ? Socket(fd) : None;
 }
 
-test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int timeoutMs) {
+test_peer::Socket test_peer::StartConnect(uint16_t port, const std::string& from) {
   int fd = NewSocket();
   if (fd < 0) return None;
   sockaddr_in local = Loopback(from.c_str(), 0);
@@ -68,6 +82,13 @@ test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int
     close(fd);
     return None;
   }
+  return Socket(fd);
+}
+
+test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int timeoutMs) {
+  Socket s = StartConnect(port, from);
+  if (s == None) return None;
+  int fd = int(s);
   bool done = ui_test::WaitFor(
       [&] {
         pollfd p{fd, POLLOUT, 0};
@@ -80,7 +101,7 @@ test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int
     close(fd);
     return None;
   }
-  return Socket(fd);
+  return s;
 }
 
 bool test_peer::Send(Socket s, const std::string& bytes, int timeoutMs) {
@@ -158,4 +179,46 @@ void test_peer::RestoreHandleZero() {
   dup2(savedStdin, 0);
   close(savedStdin);
   savedStdin = -1;
+}
+
+bool test_peer::CanLimitDescriptors() { return true; }
+
+bool test_peer::LimitDescriptors(int headroom) {
+  int highest = 2;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (dirent* e = readdir(d)) {
+      int fd = std::atoi(e->d_name);
+      if (fd > highest) highest = fd;
+    }
+    closedir(d);
+  }
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = rlim_t(highest + 1 + headroom);
+  return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+int test_peer::ExhaustDescriptors() {
+  int taken = 0;
+  for (;;) {
+    int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) fd = open("/dev/null", O_RDONLY | O_CLOEXEC);  // standard input may be closed
+    if (fd < 0) break;
+    placeholders.push_back(fd);
+    ++taken;
+  }
+  return taken;
+}
+
+void test_peer::FreeDescriptors(int count) {
+  while (count-- > 0 && !placeholders.empty()) {
+    close(placeholders.back());
+    placeholders.pop_back();
+  }
+}
+
+int64_t test_peer::ProcessCpuMicros() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return int64_t(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
+         usage.ru_stime.tv_usec;
 }

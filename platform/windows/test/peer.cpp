@@ -59,6 +59,15 @@ test_peer::Socket test_peer::Listen(uint16_t port) {
   return Socket(s);
 }
 
+uint16_t test_peer::FreePort() {
+  SOCKET s = NewSocket();
+  if (s == INVALID_SOCKET) return 0;
+  sockaddr_in a = Loopback("0.0.0.0", 0);
+  uint16_t port = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? LocalPort(Socket(s)) : 0;
+  Release(s);
+  return port;
+}
+
 uint16_t test_peer::LocalPort(Socket s) {
   sockaddr_in a{};
   int length = sizeof a;
@@ -82,7 +91,7 @@ test_peer::Socket test_peer::Accept(Socket listener, int timeoutMs) {
   return Socket(accepted);
 }
 
-test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int timeoutMs) {
+test_peer::Socket test_peer::StartConnect(uint16_t port, const std::string& from) {
   SOCKET s = NewSocket();
   if (s == INVALID_SOCKET) return None;
   sockaddr_in local = Loopback(from.c_str(), 0);
@@ -93,13 +102,20 @@ test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int
     Release(s);
     return None;
   }
+  return Socket(s);
+}
+
+test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int timeoutMs) {
+  Socket started = StartConnect(port, from);
+  if (started == None) return None;
+  SOCKET s = SOCKET(started);
   bool failed = false;
   bool done = ui_test::WaitFor([&] { return Ready(s, true, &failed); }, timeoutMs);
   if (!done || failed) {
     Release(s);
     return None;
   }
-  return Socket(s);
+  return started;
 }
 
 bool test_peer::Send(Socket s, const std::string& bytes, int timeoutMs) {
@@ -184,3 +200,19 @@ bool test_peer::NotifierRunning() {
 bool test_peer::FreeHandleZero() { return false; }
 
 void test_peer::RestoreHandleZero() {}
+
+// A Windows process has no descriptor limit of its own to lower.
+bool test_peer::CanLimitDescriptors() { return false; }
+
+bool test_peer::LimitDescriptors(int) { return false; }
+
+int test_peer::ExhaustDescriptors() { return 0; }
+
+void test_peer::FreeDescriptors(int) {}
+
+int64_t test_peer::ProcessCpuMicros() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  auto micros = [](const FILETIME& t) { return (int64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10; };
+  return micros(kernel) + micros(user);
+}

@@ -29,14 +29,6 @@ struct PanelLog {
   }
 };
 
-// A port that nothing listens on now.
-uint16_t FreePort() {
-  test_peer::Socket s = test_peer::Listen(0);
-  uint16_t port = test_peer::LocalPort(s);
-  test_peer::Close(s);
-  return port;
-}
-
 class ControllerPanelTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -160,7 +152,7 @@ TEST_F(ControllerPanelTest, EnterInThePortEditConnectsToTheAddressOtherKeysDoNot
 }
 
 TEST_F(ControllerPanelTest, AFailedConnectChangesNothing) {
-  SetPort(std::to_string(FreePort()));
+  SetPort(std::to_string(test_peer::FreePort()));
   ui_test::Click(settings->ConnectButton->Handle());
   SetPort("abc");  // port 0
   ui_test::Click(settings->ConnectButton->Handle());
@@ -181,7 +173,7 @@ TEST_F(ControllerPanelTest, PeerClosingTheConnectionRestoresTheControls) {
 }
 
 TEST_F(ControllerPanelTest, ServerListsClientsOnEveryChangeAndClosesLastAcceptedFirst) {
-  uint16_t port = FreePort();
+  uint16_t port = test_peer::FreePort();
   ui_test::Click(roles->ServerRadio->Handle());
   SetPort(std::to_string(port));
   ui_test::Click(settings->ConnectButton->Handle());
@@ -218,7 +210,7 @@ TEST_F(ControllerPanelTest, ServerListsClientsOnEveryChangeAndClosesLastAccepted
 }
 
 TEST_F(ControllerPanelTest, ServerDropsADepartedClientFromTheList) {
-  uint16_t port = FreePort();
+  uint16_t port = test_peer::FreePort();
   ui_test::Click(roles->ServerRadio->Handle());
   SetPort(std::to_string(port));
   ui_test::Click(settings->ConnectButton->Handle());

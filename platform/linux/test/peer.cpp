@@ -45,13 +45,13 @@ test_peer::Socket test_peer::Listen(uint16_t port) {
   return Socket(fd);
 }
 
-uint16_t test_peer::FreePort() {
+bool test_peer::PortFree(uint16_t port) {
   int fd = NewSocket();
-  if (fd < 0) return 0;
-  sockaddr_in a = Loopback("0.0.0.0", 0);
-  uint16_t port = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? LocalPort(Socket(fd)) : 0;
+  if (fd < 0) return false;
+  sockaddr_in a = Loopback("0.0.0.0", port);
+  bool free = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   close(fd);
-  return port;
+  return free;
 }
 
 uint16_t test_peer::LocalPort(Socket s) {

@@ -59,13 +59,13 @@ test_peer::Socket test_peer::Listen(uint16_t port) {
   return Socket(s);
 }
 
-uint16_t test_peer::FreePort() {
+bool test_peer::PortFree(uint16_t port) {
   SOCKET s = NewSocket();
-  if (s == INVALID_SOCKET) return 0;
-  sockaddr_in a = Loopback("0.0.0.0", 0);
-  uint16_t port = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? LocalPort(Socket(s)) : 0;
+  if (s == INVALID_SOCKET) return false;
+  sockaddr_in a = Loopback("0.0.0.0", port);
+  bool free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   Release(s);
-  return port;
+  return free;
 }
 
 uint16_t test_peer::LocalPort(Socket s) {

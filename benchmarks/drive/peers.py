@@ -1,0 +1,149 @@
+"""Plain loopback peers of the program: sockets written here, never the program's own elements."""
+import socket
+import struct
+import subprocess
+import threading
+import time
+
+LOOPBACK = '127.0.0.1'
+
+
+def free_port():
+    """A TCP port on loopback that nothing listens on now."""
+    with socket.socket() as s:
+        s.bind((LOOPBACK, 0))
+        return s.getsockname()[1]
+
+
+def connect(port, timeout=10.0):
+    s = socket.create_connection((LOOPBACK, port), timeout=timeout)
+    s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    return s
+
+
+def reset(sock):
+    """Closes with a reset instead of the orderly end (SO_LINGER with zero time)."""
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
+    sock.close()
+
+
+class Listener:
+    """A server on loopback for the program's client role: accepts in a thread of its own and keeps
+    every byte each connection sends."""
+
+    def __init__(self, port=0, keep=True):
+        self.sock = socket.socket()
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind((LOOPBACK, port))
+        self.sock.listen(16)
+        self.port = self.sock.getsockname()[1]
+        self.keep = keep
+        self.connections = []
+        self.received = []      # bytes per connection (when kept)
+        self.counts = []        # byte counts per connection
+        self.last_arrival = 0.0
+        self.accepted = threading.Event()
+        self._lock = threading.Lock()
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return
+            with self._lock:
+                index = len(self.connections)
+                self.connections.append(conn)
+                self.received.append(bytearray())
+                self.counts.append(0)
+            self.accepted.set()
+            threading.Thread(target=self._read, args=(conn, index), daemon=True).start()
+
+    def _read(self, conn, index):
+        while True:
+            try:
+                data = conn.recv(1 << 20)
+            except OSError:
+                return
+            if not data:
+                return
+            with self._lock:
+                self.counts[index] += len(data)
+                if self.keep:
+                    self.received[index] += data
+                self.last_arrival = time.monotonic()
+
+    def wait_connection(self, timeout=30.0):
+        return self.accepted.wait(timeout)
+
+    def wait_bytes(self, count, index=0, quiet=0.5, timeout=600.0):
+        """Waits until connection `index` has `count` bytes and nothing more came for `quiet` s;
+        the monotonic time of the last arrival, or None when too few came."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with self._lock:
+                got = self.counts[index] if index < len(self.counts) else 0
+                last = self.last_arrival
+            if got >= count and time.monotonic() - last >= quiet:
+                return last
+            time.sleep(0.005)
+        return None
+
+    def close(self):
+        self.sock.close()
+        for c in self.connections:
+            try:
+                c.close()
+            except OSError:
+                pass
+
+
+class Storm:
+    """Many clients at once, run by the storm tool so that the peer side is never the slow one."""
+
+    def __init__(self, tool, port, count, in_flight, connect_timeout_ms=60000):
+        self.proc = subprocess.Popen([tool, LOOPBACK, str(port), str(count), str(in_flight),
+                                      str(connect_timeout_ms)], text=True,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.started = time.monotonic()
+
+    def wait_connected(self):
+        """(connected, failed, ms) once every connect has ended."""
+        words = self.proc.stdout.readline().split()
+        if not words or words[0] != 'connected':
+            raise RuntimeError('storm ended early')
+        return int(words[1]), int(words[2]), float(words[3])
+
+    def expect(self, count, grace_ms):
+        """After something was sent to all: (exact, more, less, monotonic seconds of the last byte)."""
+        self.proc.stdin.write('expect %d %d\n' % (count, grace_ms))
+        self.proc.stdin.flush()
+        words = self.proc.stdout.readline().split()
+        return int(words[1]), int(words[2]), int(words[3]), float(words[4]) / 1000.0
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.stdin.write('close\nquit\n')
+            self.proc.stdin.flush()
+            self.proc.wait(60)
+
+
+def established(port):
+    """Server-side ends of established loopback connections on `port`, and the listener's accept
+    queue length: accepted = first - second."""
+    conns, queue = 0, 0
+    hexport = ':%04X' % port
+    for name in ('/proc/net/tcp',):
+        with open(name) as f:
+            next(f)
+            for line in f:
+                fields = line.split()
+                local, state = fields[1], fields[3]
+                if not local.endswith(hexport):
+                    continue
+                if state == '01':
+                    conns += 1
+                elif state == '0A':
+                    queue += int(fields[4].split(':')[1], 16)
+    return conns, queue

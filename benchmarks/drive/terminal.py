@@ -1,0 +1,162 @@
+"""The TCP terminal as its user meets it: started on a desktop, its controls found by what they show,
+clicked and typed into, its list and log read back."""
+import os
+import time
+
+from .control import plain_lines
+from .process import Process
+
+TITLE = 'TCP-терминал'
+
+
+class Build:
+    """Where a build's program and helpers are. `kind` is 'linux' or 'windows'."""
+
+    def __init__(self, root, kind, build_dir=None):
+        self.root = root
+        self.kind = kind
+        self.dir = build_dir or os.path.join(root, 'build', kind)
+        self.wine_run = os.path.join(root, 'scripts', 'wine-run')
+
+    def exe(self, name):
+        return os.path.join(self.dir, name + ('.exe' if self.kind == 'windows' else ''))
+
+    def command(self, name, *args):
+        """argv that runs a program of this build (under Wine for the Windows build)."""
+        if self.kind == 'windows':
+            return [self.wine_run, self.exe(name)] + list(args)
+        return [self.exe(name)] + list(args)
+
+    def program_env(self, desktop):
+        env = dict(desktop.env)
+        if self.kind == 'linux':
+            # Qt's own switches: the X server, and its controls published for screen readers.
+            env.update(QT_QPA_PLATFORM='xcb', QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', QT_ACCESSIBILITY='1')
+        return env
+
+
+class Terminal:
+    def __init__(self, build, desktop, program='tcpterm'):
+        self.build = build
+        self.desktop = desktop
+        self.process = Process(build.command(program), build.program_env(desktop))
+        shown = desktop.wait_window(TITLE, pid=self.process.pid if build.kind == 'linux' else 0)
+        if shown is None:
+            self.process.kill()
+            raise RuntimeError('the window did not show: ' + self.process.errors()[-2000:])
+        self.shown_after_ms, self.window = shown
+        if build.kind == 'linux':
+            from .linux_screen import LinuxScreen
+            self.screen = LinuxScreen(desktop, self.process.pid)
+        else:
+            from .windows_screen import WindowsScreen
+            self.screen = WindowsScreen(desktop, build.wine_run, build.exe('wininspect'), TITLE)
+        self.refresh()
+
+    def refresh(self):
+        """Looks at the window again (after something was shown or hidden)."""
+        self.controls = self.screen.controls()
+        return self.controls
+
+    def find(self, kind, caption=None, group=None):
+        found = [c for c in self.controls if c.kind == kind and (caption is None or c.caption == caption)
+                 and (group is None or c.group == group)]
+        if not found:
+            self.refresh()
+            found = [c for c in self.controls if c.kind == kind and (caption is None or c.caption == caption)
+                     and (group is None or c.group == group)]
+        if not found:
+            raise LookupError('no %s %r in %r' % (kind, caption, group))
+        return sorted(found, key=lambda c: (c.rect[0], c.rect[1]))
+
+    # Controls, named as the user sees them.
+    def address_edit(self):
+        return self.find('edit', group='Настройки')[0]
+
+    def port_edit(self):
+        return self.find('edit', group='Настройки')[1]
+
+    def button(self, caption):
+        return self.find('button', caption)[0]
+
+    def check_box(self, caption):
+        return self.find('check', caption)[0]
+
+    def memo(self):
+        return self.find('memo', group='Передача')[0]
+
+    def connections(self):
+        return self.find('memo', group='Соединения')[0]
+
+    def log(self):
+        return self.find('log')[0]
+
+    # What a user does.
+    def click(self, control):
+        self.desktop.click(*control.center())
+
+    def click_caption(self, kind, caption):
+        self.click(self.find(kind, caption)[0])
+
+    def replace_text(self, edit, text):
+        """Clicks into a one-line edit, selects all it holds and types `text` over it."""
+        self.click(edit)
+        self.desktop.keys('End', 'shift+Home', 'BackSpace')
+        self.desktop.type_text(text)
+
+    def paste_into_memo(self, data):
+        """Replaces the memo's text by pasting `data` (UTF-8 bytes) from the clipboard."""
+        self.desktop.put_clipboard(data)
+        self.click(self.memo())
+        self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
+
+    def connect(self, role, port, address='127.0.0.1'):
+        """Chooses the role ('Клиент' or 'Сервер'), types address and port and presses Connect."""
+        self.click_caption('radio', role)
+        self.replace_text(self.address_edit(), address)
+        self.replace_text(self.port_edit(), str(port))
+        self.click(self.button('Соединить'))
+
+    def wait_enabled(self, caption, timeout=30.0):
+        """Waits until the button with `caption` is enabled; False past the timeout."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.find('button', caption)[0].enabled:
+                return True
+            time.sleep(0.05)
+            self.refresh()
+        return False
+
+    def response_ms(self, timeout_ms=60000, box='n'):
+        """How long the window takes to show a click on a check box (the box toggles)."""
+        box = self.check_box(box)
+        return self.desktop.probe(*box.center(), region=box.rect, timeout_ms=timeout_ms)
+
+    # What a user reads.
+    def text(self, control):
+        return self.screen.text(control)
+
+    def listed(self):
+        """Lines of the connections list."""
+        return [line for line in plain_lines(self.text(self.connections())) if line]
+
+    def log_length(self):
+        return self.screen.length(self.log())
+
+    def log_tail(self, count):
+        return self.screen.tail(self.log(), count)
+
+    def handles(self):
+        """Open descriptors (Linux) or handles (Windows) of the program."""
+        return self.process.descriptors() if self.build.kind == 'linux' else self.screen.handles()
+
+    def close(self, timeout=30.0):
+        """Closes the window as its close box does; the exit code, or None when it does not end."""
+        self.desktop.request_close(self.window)
+        code = self.process.wait_exit(timeout)
+        self.stop()
+        return code
+
+    def stop(self):
+        self.screen.stop()
+        self.process.kill()

@@ -1,7 +1,7 @@
 """A private X server for one run, with the user's mouse and keyboard on it."""
 import os
 import subprocess
-import time
+import threading
 
 
 class Desktop:
@@ -36,6 +36,7 @@ class Desktop:
         self._probe = subprocess.Popen([os.path.join(tools_dir, 'xprobe')], env=self.env, text=True,
                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self._processes.append(self._probe)
+        self._probe_lock = threading.Lock()  # watchers click from threads of their own
 
     @staticmethod
     def _read_line(fd):
@@ -49,9 +50,10 @@ class Desktop:
         return data.decode().strip()
 
     def _ask(self, line):
-        self._probe.stdin.write(line + '\n')
-        self._probe.stdin.flush()
-        return self._probe.stdout.readline().strip()
+        with self._probe_lock:
+            self._probe.stdin.write(line + '\n')
+            self._probe.stdin.flush()
+            return self._probe.stdout.readline().strip()
 
     def click(self, x, y):
         self._ask('click %d %d' % (x, y))

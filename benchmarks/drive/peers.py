@@ -124,9 +124,13 @@ class Storm:
 
     def close(self):
         if self.proc.poll() is None:
-            self.proc.stdin.write('close\nquit\n')
-            self.proc.stdin.flush()
-            self.proc.wait(60)
+            try:
+                self.proc.stdin.write('close\nquit\n')
+                self.proc.stdin.flush()
+                self.proc.wait(10)
+            except (OSError, subprocess.TimeoutExpired):
+                self.proc.kill()  # still connecting: its clients end with it
+                self.proc.wait()
 
 
 def established(port):
@@ -147,3 +151,31 @@ def established(port):
                 elif state == '0A':
                     queue += int(fields[4].split(':')[1], 16)
     return conns, queue
+
+
+def _tcp_entries():
+    with open('/proc/net/tcp') as f:
+        next(f)
+        for line in f:
+            fields = line.split()
+            local, remote, state = fields[1], fields[2], fields[3]
+            rx = int(fields[4].split(':')[1], 16)
+            yield int(local.split(':')[1], 16), int(remote.split(':')[1], 16), state, rx
+
+
+def unread(remote_port):
+    """Bytes that arrived on connections to `remote_port` and that their owner has not read yet."""
+    return sum(rx for _, remote, state, rx in _tcp_entries() if remote == remote_port and state == '01')
+
+
+def listening(port):
+    return any(local == port and state == '0A' for local, _, state, _ in _tcp_entries())
+
+
+def wait_listening(port, timeout=30.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if listening(port):
+            return True
+        time.sleep(0.02)
+    return False

@@ -17,9 +17,19 @@ class Build:
         self.kind = kind
         self.dir = build_dir or os.path.join(root, 'build', kind)
         self.wine_run = os.path.join(root, 'scripts', 'wine-run')
+        self.tools_dir = os.path.join(self.dir, 'desktop-tools')
 
     def exe(self, name):
-        return os.path.join(self.dir, name + ('.exe' if self.kind == 'windows' else ''))
+        """The program itself, or a baseline or helper of the benchmarks folder."""
+        file = name + ('.exe' if self.kind == 'windows' else '')
+        for folder in (self.dir, os.path.join(self.dir, 'benchmarks')):
+            if os.path.exists(os.path.join(folder, file)):
+                return os.path.join(folder, file)
+        raise FileNotFoundError(file + ' is not built in ' + self.dir)
+
+    def tool(self, name):
+        """A desktop-side tool, native on both builds."""
+        return os.path.join(self.tools_dir, name)
 
     def command(self, name, *args):
         """argv that runs a program of this build (under Wine for the Windows build)."""
@@ -36,10 +46,10 @@ class Build:
 
 
 class Terminal:
-    def __init__(self, build, desktop, program='tcpterm'):
+    def __init__(self, build, desktop):
         self.build = build
         self.desktop = desktop
-        self.process = Process(build.command(program), build.program_env(desktop))
+        self.process = Process(build.command('tcpterm'), build.program_env(desktop))
         shown = desktop.wait_window(TITLE, pid=self.process.pid if build.kind == 'linux' else 0)
         if shown is None:
             self.process.kill()
@@ -147,8 +157,13 @@ class Terminal:
         return self.screen.tail(self.log(), count)
 
     def handles(self):
-        """Open descriptors (Linux) or handles (Windows) of the program."""
-        return self.process.descriptors() if self.build.kind == 'linux' else self.screen.handles()
+        """Open descriptors (Linux) or handles (Windows) of the program. Where Wine does not count a
+        process's handles, the descriptors its process holds stand in (each socket handle keeps one)."""
+        if self.build.kind == 'windows':
+            count = self.screen.handles()
+            if count > 0:
+                return count
+        return self.process.descriptors()
 
     def close(self, timeout=30.0):
         """Closes the window as its close box does; the exit code, or None when it does not end."""

@@ -30,19 +30,21 @@ class WindowsScreen:
     def _ask(self, line):
         self._helper.stdin.write((line + '\n').encode())
         self._helper.stdin.flush()
-        return self._helper.stdout.readline().decode('utf-8', errors='replace').rstrip('\n')
+        return self._helper.stdout.readline().decode('utf-8', errors='replace').rstrip('\r\n')
 
     def controls(self):
         self._helper.stdin.write(('tree %s\n' % self.title).encode())
         self._helper.stdin.flush()
         found = []
         for raw in iter(self._helper.stdout.readline, b''):
-            line = raw.decode('utf-8', errors='replace').rstrip('\n')
+            line = raw.decode('utf-8', errors='replace').rstrip('\r\n')
             if line == 'end':
                 break
             if line.startswith('window '):
                 self.window = int(line.split()[1])
                 continue
+            if not line.startswith('control '):
+                continue  # what Wine itself may print
             fields = line.split(' ', 10)
             handle, cls = int(fields[1]), fields[2]
             rect = tuple(int(v) for v in fields[3:7])

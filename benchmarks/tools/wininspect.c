@@ -7,6 +7,8 @@
 //   handles H     -> "handles N" (handles of the process that owns window H), or "handles -1"
 //   quit
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -61,6 +63,7 @@ static BOOL CALLBACK each_child(HWND w, LPARAM unused) {
 
 int main(void) {
   char line[4096];
+  _setmode(_fileno(stdout), _O_BINARY);  // line ends as sent, whatever the C runtime would add
   setvbuf(stdout, NULL, _IOFBF, 1 << 16);
   while (fgets(line, sizeof line, stdin)) {
     line[strcspn(line, "\r\n")] = 0;

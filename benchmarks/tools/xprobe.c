@@ -62,7 +62,7 @@ static void probe(int x, int y, int rx, int ry, int rw, int rh, double timeout) 
       puts("timeout");
       break;
     }
-    usleep(200);
+    usleep(1000);
   }
   XDestroyImage(before);
 }

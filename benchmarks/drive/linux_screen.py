@@ -68,6 +68,16 @@ class LinuxScreen:
             if child is not None:
                 self._walk(child, found, depth + 1)
 
+    def dialog_text(self, title):
+        """The texts of the program's window titled `title` (a message box), or None."""
+        for i in range(self.app.get_child_count()):
+            top = self.app.get_child_at_index(i)
+            if top is not None and top.get_name() == title:
+                found = []
+                self._walk(top, found, 0)
+                return '\n'.join(c.caption for c in found if c.kind == 'label' and c.caption)
+        return None
+
     def checked(self, control):
         return control.ref.get_state_set().contains(self.Atspi.StateType.CHECKED)
 

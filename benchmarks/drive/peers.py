@@ -91,6 +91,10 @@ class Listener:
         return None
 
     def close(self):
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)  # wakes the accepting thread, so the port is free at once
+        except OSError:
+            pass
         self.sock.close()
         for c in self.connections:
             try:
@@ -153,7 +157,7 @@ def established(port):
     return conns, queue
 
 
-def _tcp_entries():
+def tcp_entries():
     with open('/proc/net/tcp') as f:
         next(f)
         for line in f:
@@ -165,11 +169,11 @@ def _tcp_entries():
 
 def unread(remote_port):
     """Bytes that arrived on connections to `remote_port` and that their owner has not read yet."""
-    return sum(rx for _, remote, state, rx in _tcp_entries() if remote == remote_port and state == '01')
+    return sum(rx for _, remote, state, rx in tcp_entries() if remote == remote_port and state == '01')
 
 
 def listening(port):
-    return any(local == port and state == '0A' for local, _, state, _ in _tcp_entries())
+    return any(local == port and state == '0A' for local, _, state, _ in tcp_entries())
 
 
 def wait_listening(port, timeout=30.0):

@@ -89,12 +89,17 @@ class Process:
 
     def errors(self):
         """What it wrote on stderr (after it ended)."""
+        if self._stderr.closed:
+            return self._errors
         self._stderr.seek(0)
         return self._stderr.read().decode(errors='replace')
 
     def kill(self):
+        """Ends it if it still runs; what it wrote on stderr stays readable through errors()."""
         if self.running():
             self.popen.kill()
         self.popen.wait()
-        self._stderr.close()
-        self.home.cleanup()
+        if not self._stderr.closed:
+            self._errors = self.errors()
+            self._stderr.close()
+            self.home.cleanup()

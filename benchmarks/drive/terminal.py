@@ -114,11 +114,21 @@ class Terminal:
         self.desktop.keys('End', 'shift+Home', 'BackSpace')
         self.desktop.type_text(text)
 
-    def paste_into_memo(self, data):
-        """Replaces the memo's text by pasting `data` (UTF-8 bytes) from the clipboard."""
+    def paste_into_memo(self, data, timeout=120.0):
+        """Replaces the memo's text by pasting `data` (UTF-8 bytes) from the clipboard; False when the
+        memo does not show it all within `timeout`."""
         self.desktop.put_clipboard(data)
-        self.click(self.memo())
+        time.sleep(0.5)  # Wine takes the clipboard over from the X selection when it is told of it
+        memo = self.memo()
+        self.click(memo)
         self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
+        want = len(data.decode())
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.screen.length(memo) >= want:
+                return True
+            time.sleep(0.1)
+        return False
 
     def connect(self, role, port, address='127.0.0.1'):
         """Chooses the role ('Клиент' or 'Сервер'), types address and port and presses Connect."""
@@ -138,9 +148,11 @@ class Terminal:
         return False
 
     def response_ms(self, timeout_ms=60000, box='n'):
-        """How long the window takes to show a click on a check box (the box toggles)."""
+        """How long the window takes to show a click on a check box; a second click puts it back."""
         box = self.check_box(box)
-        return self.desktop.probe(*box.center(), region=box.rect, timeout_ms=timeout_ms)
+        first = self.desktop.probe(*box.center(), region=box.rect, timeout_ms=timeout_ms)
+        self.desktop.probe(*box.center(), region=box.rect, timeout_ms=timeout_ms)
+        return first
 
     # What a user reads.
     def text(self, control):
@@ -155,6 +167,30 @@ class Terminal:
 
     def log_tail(self, count):
         return self.screen.tail(self.log(), count)
+
+    def message_box(self, title='Информация', timeout=10.0):
+        """Waits for a message box titled `title`; its text, or None when none shows."""
+        pid = self.process.pid if self.build.kind == 'linux' else 0
+        if self.desktop.wait_window(title, pid=pid, timeout_ms=int(timeout * 1000)) is None:
+            return None
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            text = self.screen.dialog_text(title)
+            if text:
+                return text
+            time.sleep(0.1)
+        return ''
+
+    def dismiss_box(self, title='Информация', timeout=10.0):
+        """Presses Enter on the message box (its OK) and waits until it has gone."""
+        self.desktop.keys('Return')
+        pid = self.process.pid if self.build.kind == 'linux' else 0
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.desktop.wait_window(title, pid=pid, timeout_ms=100) is None:
+                return True
+            time.sleep(0.1)
+        return False
 
     def handles(self):
         """Open descriptors (Linux) or handles (Windows) of the program. Where Wine does not count a

@@ -32,8 +32,21 @@ class WindowsScreen:
         self._helper.stdin.flush()
         return self._helper.stdout.readline().decode('utf-8', errors='replace').rstrip('\r\n')
 
+    def dialog_text(self, title):
+        """The texts of the window titled `title` (a message box), or None."""
+        labels = [c.caption for c in self._tree(title) if c.kind == 'label' and c.caption]
+        return '\n'.join(labels) if labels else None
+
     def controls(self):
-        self._helper.stdin.write(('tree %s\n' % self.title).encode())
+        found = self._tree(self.title)
+        assign_groups(found)
+        for c in found:
+            if c.kind == 'text':
+                c.kind, c.caption = ('edit' if c.group == 'Настройки' else 'memo'), ''
+        return found
+
+    def _tree(self, title):
+        self._helper.stdin.write(('tree %s\n' % title).encode())
         self._helper.stdin.flush()
         found = []
         for raw in iter(self._helper.stdout.readline, b''):
@@ -41,7 +54,8 @@ class WindowsScreen:
             if line == 'end':
                 break
             if line.startswith('window '):
-                self.window = int(line.split()[1])
+                if title == self.title:
+                    self.window = int(line.split()[1])
                 continue
             if not line.startswith('control '):
                 continue  # what Wine itself may print
@@ -65,10 +79,6 @@ class WindowsScreen:
             c = Control(kind, caption, rect, visible, enabled, handle)
             c.checked_state = checked
             found.append(c)
-        assign_groups(found)
-        for c in found:
-            if c.kind == 'text':
-                c.kind, c.caption = ('edit' if c.group == 'Настройки' else 'memo'), ''
         return found
 
     def checked(self, control):

@@ -19,7 +19,8 @@ def _ours(ctx, lines, expected):
     listener = peers.Listener()
     term = Terminal(ctx.build, ctx.desktop)
     try:
-        term.paste_into_memo('\n'.join(lines).encode())
+        if not term.paste_into_memo('\n'.join(lines).encode()):
+            raise RuntimeError('the memo does not show the pasted lines')
         term.connect('Клиент', listener.port)
         if not listener.wait_connection(60) or not term.wait_enabled('Отправить'):
             raise RuntimeError('the program did not connect')

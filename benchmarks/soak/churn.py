@@ -1,0 +1,68 @@
+"""Churn: rounds of connections opened and closed (half with a reset) at the program as a server; then
+three clients each get one Send exactly once, the list shows just them, descriptors are back."""
+import socket
+import time
+
+from drive import peers
+from drive.terminal import Terminal
+from .common import Outcome, finish, client_from, receive_exactly, wait_no_connections
+
+SENT = b'123qweasd\r\n'  # the memo's text at start and the ending of both boxes
+
+
+def _round(port, count):
+    """Opens `count` connections, ten at a time, and closes them; every second one with a reset."""
+    opened = 0
+    for start in range(0, count, 10):
+        batch = []
+        for _ in range(min(10, count - start)):
+            try:
+                batch.append(peers.connect(port, timeout=30))
+            except OSError:
+                pass
+        opened += len(batch)
+        for i, s in enumerate(batch):
+            peers.reset(s) if (start + i) % 2 else s.close()
+    return opened
+
+
+def run(ctx, rounds, per_round):
+    out = Outcome('churn')
+    term = Terminal(ctx.build, ctx.desktop)
+    try:
+        port = peers.free_port()
+        term.connect('Сервер', port)
+        out.check(term.wait_enabled('Отключить'), 'the server did not start listening')
+        term.process.wait_idle(timeout=60)
+        handles0, rss0 = term.handles(), term.process.rss_kib()
+        rss = []
+        opened = 0
+        for r in range(rounds):
+            opened += _round(port, per_round)
+            out.check(wait_no_connections(port, ctx.timeout), 'round %d: connections stay open' % (r + 1))
+            term.process.wait_idle(timeout=ctx.timeout)
+            rss.append(term.process.rss_kib())
+            ctx.log('churn round %d: %d connections so far, %d KiB' % (r + 1, opened, rss[-1]))
+        three = [client_from('127.0.0.%d' % (i + 2), port) for i in range(3)]
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and sorted(term.listed()) != ['127.0.0.2', '127.0.0.3', '127.0.0.4']:
+            time.sleep(0.1)
+        listed = term.listed()
+        out.check(sorted(listed) == ['127.0.0.2', '127.0.0.3', '127.0.0.4'], 'the list shows %r' % listed[:10])
+        term.process.wait_idle(timeout=60)
+        term.click(term.button('Отправить'))
+        for i, s in enumerate(three):
+            got = receive_exactly(s, SENT)
+            out.check(got == SENT, 'client %d got %r, not one Send' % (i + 1, got[:40]))
+            s.close()
+        out.check(wait_no_connections(port, 60), 'the three stay open')
+        term.process.wait_idle(timeout=60)
+        handles1 = term.handles()
+        out.check(handles1 == handles0, 'descriptors/handles %d before, %d after' % (handles0, handles1))
+        out.figures.update(rounds=rounds, connections=opened, handles_before=handles0, handles_after=handles1,
+                           rss_before_kib=rss0, rss_after_kib=rss[-1] if rss else rss0,
+                           growth_per_round_kib=(rss[-1] - rss[0]) / (len(rss) - 1) if len(rss) > 1 else 0)
+        finish(term, out)
+    finally:
+        term.stop()
+    return out

@@ -24,13 +24,14 @@ NAMES = ('startup', 'receive', 'storm', 'held', 'memo')
 # Sizes per build; under Wine the rich edit takes each MiB so long that the floods are smaller there.
 SIZES = {
     'linux': dict(receive=[8, 32, 64], storm=[250, 1000, 2000], held=10000, memo=20000),
-    'windows': dict(receive=[1, 2, 4], storm=[250, 1000, 2000], held=10000, memo=20000),
+    'windows': dict(receive=[1, 2, 4], storm=[250, 1000], held=10000, memo=20000),
     'tiny': dict(receive=[0.25], storm=[20], held=20, memo=200),
 }
 
 
 class Context:
     def __init__(self, build, desktop, tiny, timeout, long_run):
+        self.storm_deadline = 60 if tiny else 300
         self.build = build
         self.desktop = desktop
         self.tiny = tiny

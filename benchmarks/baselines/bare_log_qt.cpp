@@ -1,7 +1,8 @@
 // The toolkit alone doing what the program's log does: a read-only QPlainTextEdit to which every read
 // from one loopback connection is appended, with the same cap (past 8 Mi characters the oldest text goes,
-// the newest 4 Mi stay). Control bytes other than tab and line ends show as a square, as in the program.
-//   bare_log_qt PORT      connects to 127.0.0.1:PORT
+// the newest 4 Mi stay), or with none. Control bytes other than tab and line ends show as a square, as
+// in the program.
+//   bare_log PORT [nocap]      connects to 127.0.0.1:PORT
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -36,7 +37,8 @@ char16_t Shown(unsigned char b) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) return 2;
+  if (argc != 2 && argc != 3) return 2;
+  const bool capped = argc == 2;
   QPlainTextEdit log;
   log.setWindowTitle("bare log");
   log.setReadOnly(true);
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     end.movePosition(QTextCursor::End);
     end.insertText(text);
     QTextDocument* doc = log.document();
-    if (doc->characterCount() - 1 > kCap) {
+    if (capped && doc->characterCount() - 1 > kCap) {
       QTextCursor cut(doc);
       cut.setPosition(doc->characterCount() - 1 - kKept, QTextCursor::KeepAnchor);
       cut.removeSelectedText();

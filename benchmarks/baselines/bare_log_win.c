@@ -1,11 +1,12 @@
 // The toolkit alone doing what the program's log does: a read-only rich edit to which every read from
 // one loopback connection is appended (WinSock 1.1, notifications as window messages), with the same
-// cap: past 8 Mi characters the oldest text goes, the newest 4 Mi stay.
-//   bare_log_win PORT     connects to 127.0.0.1:PORT
+// cap (past 8 Mi characters the oldest text goes, the newest 4 Mi stay), or with none.
+//   bare_log PORT [nocap]     connects to 127.0.0.1:PORT
 #include <windows.h>
 #include <winsock.h>
 #include <richedit.h>
 #include <stdlib.h>
+#include <string.h>
 
 #define WM_SOCKET (WM_APP + 1)
 #define CAP (8 << 20)
@@ -13,6 +14,7 @@
 
 static HWND log_view;
 static SOCKET sock;
+static int capped = 1;
 
 static void append_read(void) {
   u_long available = 0;
@@ -30,7 +32,7 @@ static void append_read(void) {
     SendMessageW(log_view, EM_SETSEL, end, end);
     SendMessageW(log_view, EM_REPLACESEL, FALSE, (LPARAM)text);
     end = GetWindowTextLengthW(log_view);
-    if (end > CAP) {
+    if (capped && end > CAP) {
       SendMessageW(log_view, EM_SETSEL, 0, end - KEPT);
       SendMessageW(log_view, EM_REPLACESEL, FALSE, (LPARAM)L"");
       end = GetWindowTextLengthW(log_view);
@@ -61,6 +63,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmd, int show) {
   (void)prev;
   (void)show;
   int port = atoi(cmd);
+  capped = strstr(cmd, "nocap") == NULL;
   WSADATA wsa;
   if (port <= 0 || WSAStartup(MAKEWORD(1, 1), &wsa) != 0) return 2;
   LoadLibraryW(L"msftedit.dll");

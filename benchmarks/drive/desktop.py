@@ -1,6 +1,7 @@
 """A private X server for one run, with the user's mouse and keyboard on it."""
 import os
 import subprocess
+import tempfile
 import threading
 
 
@@ -11,6 +12,7 @@ class Desktop:
     def __init__(self, tools_dir, accessibility=False):
         self.tools_dir = tools_dir
         self._processes = []
+        self._runtime = None
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24',
                                  '-nolisten', 'tcp'], pass_fds=(write_end,),
@@ -23,9 +25,14 @@ class Desktop:
             raise RuntimeError('Xvfb did not start')
         self.env = dict(os.environ, DISPLAY=':' + number)
         if accessibility:
+            # The accessibility bus puts its socket in the runtime folder: one of its own per desktop,
+            # or desktops running side by side would take each other's.
+            self._runtime = tempfile.TemporaryDirectory(prefix='desktop-runtime-')
+            self.env['XDG_RUNTIME_DIR'] = self._runtime.name
             read_end, write_end = os.pipe()
             bus = subprocess.Popen(['dbus-daemon', '--session', '--nofork', '--print-address=%d' % write_end],
-                                   pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   pass_fds=(write_end,), env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_end)
             self._processes.append(bus)
             address = self._read_line(read_end)
@@ -97,6 +104,9 @@ class Desktop:
                     p.kill()
                     p.wait()
         self._processes = []
+        if self._runtime:
+            self._runtime.cleanup()
+            self._runtime = None
 
     def __enter__(self):
         return self

@@ -15,30 +15,36 @@ def _atspi(env):
     import gi
     gi.require_version('Atspi', '2.0')
     from gi.repository import Atspi
+    # A program that was killed may stay listed for a while; asking it must not hang for long.
+    Atspi.set_timeout(2000, 15000)
     return Atspi
 
 
 class LinuxScreen:
     """The windows that process `pid` publishes on the desktop's accessibility bus."""
 
-    def __init__(self, desktop, pid, timeout=30.0):
+    def __init__(self, desktop, pid, timeout=90.0):
         self.Atspi = _atspi(desktop.env)
         self.pid = pid
         deadline = time.monotonic() + timeout
         self.app = None
         while self.app is None and time.monotonic() < deadline:
             desk = self.Atspi.get_desktop(0)
-            for i in range(desk.get_child_count()):
+            for i in reversed(range(desk.get_child_count())):  # the newest first
                 app = desk.get_child_at_index(i)
                 try:
                     if app is not None and app.get_process_id() == pid:
                         self.app = app
+                        break
                 except Exception:
                     pass
             if self.app is None:
                 time.sleep(0.1)
         if self.app is None:
-            raise RuntimeError('the program publishes no accessible window')
+            desk = self.Atspi.get_desktop(0)
+            apps = [desk.get_child_at_index(i) for i in range(desk.get_child_count())]
+            raise RuntimeError('the program (%d) publishes no accessible window; %d others do'
+                               % (pid, len([a for a in apps if a is not None])))
 
     def controls(self):
         found = []

@@ -108,33 +108,42 @@ class Terminal:
     def click_caption(self, kind, caption):
         self.click(self.find(kind, caption)[0])
 
-    def replace_text(self, edit, text):
-        """Clicks into a one-line edit, selects all it holds and types `text` over it."""
-        self.click(edit)
-        self.desktop.keys('End', 'shift+Home', 'BackSpace')
-        self.desktop.type_text(text)
+    def replace_text(self, edit, text, attempts=5):
+        """Clicks into a one-line edit, selects all it holds and types `text` over it; reads it back, and
+        types again when the keys went elsewhere (the keyboard focus follows the click a moment later)."""
+        for _ in range(attempts):
+            self.click(edit)
+            time.sleep(0.05)
+            self.desktop.keys('End', 'shift+Home', 'BackSpace')
+            self.desktop.type_text(text)
+            if self.screen.text(edit) == text:
+                return True
+            time.sleep(0.2)
+        return False
 
     def paste_into_memo(self, data, timeout=120.0):
         """Replaces the memo's text by pasting `data` (UTF-8 bytes) from the clipboard; False when the
         memo does not show it all within `timeout`."""
         self.desktop.put_clipboard(data)
-        time.sleep(0.5)  # Wine takes the clipboard over from the X selection when it is told of it
         memo = self.memo()
         self.click(memo)
-        self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
         want = len(data.decode())
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            if self.screen.length(memo) >= want:
-                return True
-            time.sleep(0.1)
+            # Wine takes the X clipboard over a moment after it changed: a paste may find it empty.
+            self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
+            retry = time.monotonic() + 3.0
+            while time.monotonic() < min(retry, deadline):
+                if self.screen.length(memo) >= want:
+                    return True
+                time.sleep(0.1)
         return False
 
     def connect(self, role, port, address='127.0.0.1'):
         """Chooses the role ('Клиент' or 'Сервер'), types address and port and presses Connect."""
         self.click_caption('radio', role)
-        self.replace_text(self.address_edit(), address)
-        self.replace_text(self.port_edit(), str(port))
+        if not (self.replace_text(self.address_edit(), address) and self.replace_text(self.port_edit(), str(port))):
+            raise RuntimeError('the edits do not take what is typed')
         self.click(self.button('Соединить'))
 
     def wait_enabled(self, caption, timeout=30.0):

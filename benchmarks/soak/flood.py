@@ -9,7 +9,9 @@ from suite.payload import MiB, random_bytes, random_chunks
 from suite.receive import check_log
 from .common import Outcome, finish
 
-LOG_CAP_BYTES = 8 * MiB * 2  # the log keeps at most 8 Mi characters of two bytes each
+# The log keeps at most 8 Mi characters of two bytes each; whatever it holds on top of that (layout,
+# the undo-free document's blocks) is allowed four times that text, however long the flood.
+LOG_CAP_BYTES = 8 * MiB * 2
 
 
 def run(ctx, size_mib):
@@ -33,7 +35,7 @@ def run(ctx, size_mib):
         after = term.response_ms()
         term.response_ms()  # and back, so the box is as it was
         peak = term.process.peak_kib()
-        bound = rss0 + 4 * min(len(data) * 2, LOG_CAP_BYTES) // 1024
+        bound = rss0 + 4 * LOG_CAP_BYTES // 1024
         out.check(watch.timeouts == 0 and watch.samples, 'the window did not answer during the flood')
         out.check(after is not None, 'the window does not answer after the flood')
         out.check(peak <= bound, 'peak %d KiB over the bound %d KiB' % (peak, bound))

@@ -23,7 +23,7 @@ def _wait_read(port, timeout):
         time.sleep(0.005)
 
 
-def _one(ctx, data, chunked, ours):
+def _one(ctx, data, chunked, ours, capped=True):
     """Seconds until the flood is shown and the receiver is idle; peak memory KiB; worst freeze ms."""
     listener = peers.Listener(keep=False)
     try:
@@ -34,7 +34,8 @@ def _one(ctx, data, chunked, ours):
         else:
             term = None
             from drive.process import Process
-            proc = Process(ctx.build.command('bare_log', str(listener.port)), ctx.build.program_env(ctx.desktop))
+            args = [str(listener.port)] + ([] if capped else ['nocap'])
+            proc = Process(ctx.build.command('bare_log', *args), ctx.build.program_env(ctx.desktop))
         if not listener.wait_connection(60):
             raise RuntimeError('no connection from the receiver')
         proc.wait_idle(timeout=60)
@@ -66,16 +67,20 @@ def run(ctx, sizes_mib, repeats):
             cost = Figure('receive %s, cost' % kind, '%g MiB' % size, size, 's/MiB')
             peak = Figure('receive %s, peak memory' % kind, '%g MiB' % size, size, 'MiB')
             freeze = Figure('receive %s, worst freeze' % kind, '%g MiB' % size, size, 'ms')
+            uncapped = Figure('receive %s, against the bare control without a cap' % kind, '%g MiB' % size, size,
+                              'MiB/s', higher_is_better=True)
             for _ in range(repeats):
                 s_ours, m_ours, worst = _one(ctx, data, chunked, ours=True)
                 s_base, m_base, _ = _one(ctx, data, chunked, ours=False)
+                s_free, _, _ = _one(ctx, data, chunked, ours=False, capped=False)
                 rate.add(size / s_ours, size / s_base)
+                uncapped.add(size / s_ours, size / s_free)
                 cost.add(s_ours / size, s_base / size)
                 peak.add(m_ours / 1024, m_base / 1024)
                 freeze.add(worst)
                 ctx.log('receive %s %g MiB: %.2f s (bare %.2f s), peak %d MiB, worst freeze %s ms'
                         % (kind, size, s_ours, s_base, m_ours // 1024, worst))
-            figures += [rate, cost, peak, freeze]
+            figures += [rate, uncapped, cost, peak, freeze]
     return figures
 
 

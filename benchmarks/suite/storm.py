@@ -119,8 +119,8 @@ def run(ctx, counts, repeats, modes=((1, 'one at a time'), (50, '50 in flight'))
             freeze = Figure('storm %s, worst freeze' % mode, '%d clients' % count, count, 'ms')
             send = Figure('send to all after storm %s' % mode, '%d clients' % count, count, 's')
             for i in range(repeats):
-                ours = storm_once(ctx, count, in_flight, ours=True)
-                base = storm_once(ctx, count, in_flight, ours=False)
+                ours = storm_once(ctx, count, in_flight, ours=True, deadline_s=ctx.storm_deadline)
+                base = storm_once(ctx, count, in_flight, ours=False, deadline_s=ctx.storm_deadline)
                 t.add(ours['seconds'], base['seconds'])
                 cpu.add(ours['cpu_ms_per_accept'], base['cpu_ms_per_accept'])
                 acc.add(ours['accepted'], base['accepted'])
@@ -130,7 +130,8 @@ def run(ctx, counts, repeats, modes=((1, 'one at a time'), (50, '50 in flight'))
                     if ours['send_wrong']:
                         send.note('%d clients got the Send not exactly once' % ours['send_wrong'])
                 if not ours['complete']:
-                    t.note('not all accepted: %d of %d within %d s' % (ours['accepted'], count, ctx.timeout))
+                    t.note('not all accepted and listed: %d of %d within %d s'
+                           % (ours['accepted'], count, ctx.storm_deadline))
                 if ours.get('listed') != ours['accepted']:
                     t.note('listed %s of %d accepted' % (ours.get('listed'), ours['accepted']))
                 ctx.log('storm %s %d: %.2f s, %d accepted, listed %s (plain %.2f s, %d), cpu/accept %s ms'

@@ -124,7 +124,7 @@ def main():
             outcomes.append(o)
     text = report(args.kind, outcomes)
     print(text)
-    if args.report:
+    if args.report and not args.tiny:
         with open(args.report, 'w') as f:
             f.write(text)
     return 1 if any(o.faults for o in outcomes) else 0

@@ -86,9 +86,9 @@ class Desktop:
         """Presses key combinations (X key names, e.g. 'ctrl+v', 'Return')."""
         subprocess.run(['xdotool', 'key', '--clearmodifiers'] + list(names), env=self.env, check=True)
 
-    def type_text(self, text):
+    def type_text(self, text, delay_ms=5):
         if text:
-            subprocess.run(['xdotool', 'type', '--delay', '1', '--', text], env=self.env, check=True)
+            subprocess.run(['xdotool', 'type', '--delay', str(delay_ms), '--', text], env=self.env, check=True)
 
     def put_clipboard(self, data):
         """Owns the clipboard with `data` (bytes, UTF-8), as a copy in another program would."""

@@ -115,7 +115,8 @@ class Terminal:
             self.click(edit)
             time.sleep(0.05)
             self.desktop.keys('End', 'shift+Home', 'BackSpace')
-            self.desktop.type_text(text)
+            # Wine drops keys that come faster than its input thread takes them.
+            self.desktop.type_text(text, delay_ms=5 if self.build.kind == 'linux' else 40)
             if self.screen.text(edit) == text:
                 return True
             time.sleep(0.2)

@@ -15,7 +15,7 @@ class Build:
     def __init__(self, root, kind, build_dir=None):
         self.root = root
         self.kind = kind
-        self.dir = build_dir or os.path.join(root, 'build', kind)
+        self.dir = os.path.abspath(build_dir or os.path.join(root, 'build', kind))
         self.wine_run = os.path.join(root, 'scripts', 'wine-run')
         self.tools_dir = os.path.join(self.dir, 'desktop-tools')
 

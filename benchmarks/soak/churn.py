@@ -1,9 +1,9 @@
 """Churn: rounds of connections opened and closed (half with a reset) at the program as a server; then
 three clients each get one Send exactly once, the list shows just them, descriptors are back."""
-import socket
 import time
 
 from drive import peers
+from drive.process import Process
 from drive.terminal import Terminal
 from .common import Outcome, finish, client_from, receive_exactly, wait_no_connections
 
@@ -26,8 +26,23 @@ def _round(port, count):
     return opened
 
 
+def plain_round_seconds(ctx, per_round):
+    """One round against the plain accept loop with the same backlog, for scale."""
+    port = peers.free_port()
+    proc = Process(ctx.build.command('plain_accept_send', str(port), str(peers.free_port()), 'x'), ctx.desktop.env)
+    try:
+        if not peers.wait_listening(port, 60):
+            return None
+        started = time.monotonic()
+        _round(port, per_round)
+        return time.monotonic() - started
+    finally:
+        proc.kill()
+
+
 def run(ctx, rounds, per_round):
     out = Outcome('churn')
+    out.figures['plain_round_seconds'] = plain_round_seconds(ctx, per_round)
     term = Terminal(ctx.build, ctx.desktop)
     try:
         port = peers.free_port()
@@ -37,12 +52,14 @@ def run(ctx, rounds, per_round):
         handles0, rss0 = term.handles(), term.process.rss_kib()
         rss = []
         opened = 0
+        started = time.monotonic()
         for r in range(rounds):
             opened += _round(port, per_round)
             out.check(wait_no_connections(port, ctx.timeout), 'round %d: connections stay open' % (r + 1))
             term.process.wait_idle(timeout=ctx.timeout)
             rss.append(term.process.rss_kib())
-            ctx.log('churn round %d: %d connections so far, %d KiB' % (r + 1, opened, rss[-1]))
+            ctx.log('churn round %d: %d connections so far, %d KiB, %.0f s' % (r + 1, opened, rss[-1],
+                                                                              time.monotonic() - started))
         three = [client_from('127.0.0.%d' % (i + 2), port) for i in range(3)]
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline and sorted(term.listed()) != ['127.0.0.2', '127.0.0.3', '127.0.0.4']:
@@ -60,7 +77,7 @@ def run(ctx, rounds, per_round):
         handles1 = term.handles()
         out.check(handles1 == handles0, 'descriptors/handles %d before, %d after' % (handles0, handles1))
         out.figures.update(rounds=rounds, connections=opened, handles_before=handles0, handles_after=handles1,
-                           rss_before_kib=rss0, rss_after_kib=rss[-1] if rss else rss0,
+                           seconds=round(time.monotonic() - started), rss_before_kib=rss0, rss_after_kib=rss[-1] if rss else rss0,
                            growth_per_round_kib=(rss[-1] - rss[0]) / (len(rss) - 1) if len(rss) > 1 else 0)
         finish(term, out)
     finally:

@@ -1,5 +1,4 @@
 """Receive: a peer floods the program (client role) and the bare log control with the same bytes."""
-import os
 import time
 
 from drive import peers

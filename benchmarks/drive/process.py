@@ -58,6 +58,19 @@ class Process:
         except OSError:
             return -1
 
+    def descriptor_targets(self):
+        """What each open descriptor refers to (files, sockets, pipes)."""
+        targets = []
+        try:
+            for fd in os.listdir('/proc/%d/fd' % self.pid):
+                try:
+                    targets.append(os.readlink('/proc/%d/fd/%s' % (self.pid, fd)))
+                except OSError:
+                    pass
+        except OSError:
+            pass
+        return targets
+
     def wait_idle(self, quiet=0.15, busy_share=0.02, timeout=600.0):
         """Waits until the process has used under `busy_share` of one CPU for `quiet` seconds; the
         monotonic time at which that quiet stretch began, or None past `timeout`."""

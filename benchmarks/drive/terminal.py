@@ -147,6 +147,18 @@ class Terminal:
             raise RuntimeError('the edits do not take what is typed')
         self.click(self.button('Соединить'))
 
+    def serve(self, port, attempts=3):
+        """Starts the server role on `port`: True once the port listens."""
+        from . import peers
+        for _ in range(attempts):
+            self.connect('Сервер', port)
+            if peers.wait_listening(port, 20) and self.wait_enabled('Отключить'):
+                return True
+            self.refresh()
+            if self.find('button', 'Отключить')[0].enabled:
+                self.click(self.button('Отключить'))
+        return False
+
     def wait_enabled(self, caption, timeout=30.0):
         """Waits until the button with `caption` is enabled; False past the timeout."""
         deadline = time.monotonic() + timeout

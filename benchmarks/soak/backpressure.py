@@ -20,8 +20,8 @@ def run(ctx, memo_count, sends):
         if not term.paste_into_memo('\n'.join(lines).encode()):
             raise RuntimeError('the memo does not show the pasted lines')
         port = peers.free_port()
-        term.connect('Сервер', port)
-        out.check(term.wait_enabled('Отключить'), 'the server did not start listening')
+        if not term.serve(port):
+            raise RuntimeError('the server did not start listening')
         paused = socket.socket()
         paused.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         paused.bind(('127.0.0.2', 0))

@@ -1,6 +1,7 @@
 """Churn: rounds of connections opened and closed (half with a reset) at the program as a server; then
 three clients each get one Send exactly once, the list shows just them, descriptors are back."""
 import time
+from collections import Counter
 
 from drive import peers
 from drive.process import Process
@@ -40,16 +41,39 @@ def plain_round_seconds(ctx, per_round):
         proc.kill()
 
 
+def _three_get_one_send(term, out, port):
+    """Three clients connect; the list shows exactly them; each gets one Send exactly once; they leave."""
+    three = [client_from('127.0.0.%d' % (i + 2), port) for i in range(3)]
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and sorted(term.listed()) != ['127.0.0.2', '127.0.0.3', '127.0.0.4']:
+        time.sleep(0.1)
+    listed = term.listed()
+    out.check(sorted(listed) == ['127.0.0.2', '127.0.0.3', '127.0.0.4'], 'the list shows %r' % listed[:10])
+    term.process.wait_idle(timeout=60)
+    term.click(term.button('Отправить'))
+    for i, s in enumerate(three):
+        got = receive_exactly(s, SENT)
+        out.check(got == SENT, 'client %d got %r, not one Send' % (i + 1, got[:40]))
+        s.close()
+    out.check(wait_no_connections(port, 60), 'the three stay open')
+
+
 def run(ctx, rounds, per_round):
     out = Outcome('churn')
     out.figures['plain_round_seconds'] = plain_round_seconds(ctx, per_round)
     term = Terminal(ctx.build, ctx.desktop)
     try:
         port = peers.free_port()
-        term.connect('Сервер', port)
-        out.check(term.wait_enabled('Отключить'), 'the server did not start listening')
+        if not term.serve(port):
+            raise RuntimeError('the server did not start listening')
+        # One small pass of everything first, so that what the program opens once on first use and
+        # keeps (the Linux build opens one eventfd on its first churn) is open before the count starts.
+        _round(port, 20)
+        out.check(wait_no_connections(port, ctx.timeout), 'warm-up: connections stay open')
+        _three_get_one_send(term, out, port)
         term.process.wait_idle(timeout=60)
         handles0, rss0 = term.handles(), term.process.rss_kib()
+        fds0 = term.process.descriptor_targets()
         rss = []
         opened = 0
         started = time.monotonic()
@@ -60,22 +84,11 @@ def run(ctx, rounds, per_round):
             rss.append(term.process.rss_kib())
             ctx.log('churn round %d: %d connections so far, %d KiB, %.0f s' % (r + 1, opened, rss[-1],
                                                                               time.monotonic() - started))
-        three = [client_from('127.0.0.%d' % (i + 2), port) for i in range(3)]
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline and sorted(term.listed()) != ['127.0.0.2', '127.0.0.3', '127.0.0.4']:
-            time.sleep(0.1)
-        listed = term.listed()
-        out.check(sorted(listed) == ['127.0.0.2', '127.0.0.3', '127.0.0.4'], 'the list shows %r' % listed[:10])
-        term.process.wait_idle(timeout=60)
-        term.click(term.button('Отправить'))
-        for i, s in enumerate(three):
-            got = receive_exactly(s, SENT)
-            out.check(got == SENT, 'client %d got %r, not one Send' % (i + 1, got[:40]))
-            s.close()
-        out.check(wait_no_connections(port, 60), 'the three stay open')
+        _three_get_one_send(term, out, port)
         term.process.wait_idle(timeout=60)
         handles1 = term.handles()
-        out.check(handles1 == handles0, 'descriptors/handles %d before, %d after' % (handles0, handles1))
+        grown = sorted((Counter(term.process.descriptor_targets()) - Counter(fds0)).elements())
+        out.check(handles1 == handles0, 'descriptors/handles %d before, %d after %s' % (handles0, handles1, grown))
         out.figures.update(rounds=rounds, connections=opened, handles_before=handles0, handles_after=handles1,
                            seconds=round(time.monotonic() - started), rss_before_kib=rss0, rss_after_kib=rss[-1] if rss else rss0,
                            growth_per_round_kib=(rss[-1] - rss[0]) / (len(rss) - 1) if len(rss) > 1 else 0)

@@ -29,8 +29,8 @@ def run(ctx, long_line_bytes, slow_bytes):
     stop = threading.Event()
     try:
         port = peers.free_port()
-        term.connect('Сервер', port)
-        out.check(term.wait_enabled('Отключить'), 'the server did not start listening')
+        if not term.serve(port):
+            raise RuntimeError('the server did not start listening')
         silent = [client_from('127.0.0.6', port) for _ in range(5)]
         for _ in range(20):
             peers.reset(client_from('127.0.0.7', port))

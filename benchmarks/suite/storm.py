@@ -20,9 +20,8 @@ class Server:
         self.term = None
         if ours:
             self.term = Terminal(ctx.build, ctx.desktop)
-            self.term.connect('Сервер', self.port)
             self.proc = self.term.process
-            self.term.wait_enabled('Отключить')
+            self.term.serve(self.port)
         else:
             self.control = peers.free_port()
             self.proc = Process(ctx.build.command('plain_accept_send', str(self.port), str(self.control), MEMO_TEXT),

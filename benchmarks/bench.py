@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive.desktop import Desktop
 from drive.terminal import Build
 from suite import held, memo, receive, startup, storm
-from suite.figures import median
+from suite.figures import Figure, median
 from suite.report import machine, plot, table, update_readme
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -50,6 +50,19 @@ def raise_descriptor_limit():
     """The program inherits it: thousands of held clients need as many descriptors."""
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+
+
+def merged(path, figures):
+    """The figures of the last full table with those of this run put in place of theirs, so that one
+    benchmark can be run again alone."""
+    try:
+        with open(path) as f:
+            old = [Figure(**fig) for fig in json.load(f)['figures']]
+    except (OSError, ValueError, KeyError, TypeError):
+        return figures
+    fresh = {(fig.name, fig.size): fig for fig in figures}
+    out = [fresh.pop((fig.name, fig.size), fig) for fig in old]
+    return out + [fig for fig in figures if (fig.name, fig.size) in fresh]
 
 
 def main():
@@ -99,6 +112,8 @@ def main():
     when = datetime.datetime.now(datetime.timezone.utc).strftime('%Y-%m-%d %H:%M UTC')
     title = '%s build, %s, %s' % (args.kind.capitalize(), when, machine())
     base = os.path.join(args.out, 'bench-%s' % args.kind)
+    if args.names and not args.tiny:
+        figures = merged(base + '.json', figures)
     with open(base + '.md', 'w') as f:
         f.write(table(title, figures))
     with open(base + '.json', 'w') as f:

@@ -1,4 +1,5 @@
 """Plain loopback peers of the program: sockets written here, never the program's own elements."""
+import random
 import socket
 import struct
 import subprocess
@@ -9,10 +10,27 @@ LOOPBACK = '127.0.0.1'
 
 
 def free_port():
-    """A TCP port on loopback that nothing listens on now."""
-    with socket.socket() as s:
-        s.bind((LOOPBACK, 0))
-        return s.getsockname()[1]
+    """A TCP port that nothing uses now, below the range of ephemeral ports: a port the system handed
+    to a client may still be held by its closed connections, and a listener without address reuse (as
+    the program's is) could not bind it."""
+    low = 32768
+    try:
+        with open('/proc/sys/net/ipv4/ip_local_port_range') as f:
+            low = int(f.read().split()[0])
+    except (OSError, ValueError):
+        pass
+    used = {local for local, _, _, _ in tcp_entries()}
+    rng = random.Random()
+    while True:
+        port = rng.randrange(10000, low)
+        if port in used:
+            continue
+        with socket.socket() as s:
+            try:
+                s.bind(('0.0.0.0', port))
+            except OSError:
+                continue
+        return port
 
 
 def connect(port, timeout=10.0):

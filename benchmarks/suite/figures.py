@@ -16,8 +16,7 @@ class Figure:
 
     def add(self, ours, base=None):
         self.ours.append(ours)
-        if base is not None:
-            self.base.append(base)
+        self.base.append(base)
 
     def ratios(self):
         """ours / baseline per repeat, for repeats that have both."""

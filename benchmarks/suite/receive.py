@@ -43,6 +43,11 @@ def _one(ctx, data, chunked, ours, capped=True):
         _wait_read(listener.port, ctx.timeout)
         worst = watch.stop().worst if watch else None
         idle = proc.wait_idle(timeout=ctx.timeout)
+        if idle is None and not proc.running():
+            # The 32-bit program under Wine can run out of memory on a long flood: a figure too.
+            peak = proc.peak_kib()
+            term.stop() if term else proc.kill()
+            return None, peak, worst
         if idle is None:
             raise RuntimeError('the receiver did not settle')
         seconds = max(idle - start, 1e-6)
@@ -72,12 +77,14 @@ def run(ctx, sizes_mib, repeats):
                 s_ours, m_ours, worst = _one(ctx, data, chunked, ours=True)
                 s_base, m_base, _ = _one(ctx, data, chunked, ours=False)
                 s_free, _, _ = _one(ctx, data, chunked, ours=False, capped=False)
-                rate.add(size / s_ours, size / s_base)
-                uncapped.add(size / s_ours, size / s_free)
-                cost.add(s_ours / size, s_base / size)
+                if s_ours is None:
+                    rate.note('the program ended during the flood')
+                rate.add(s_ours and size / s_ours, s_base and size / s_base)
+                uncapped.add(s_ours and size / s_ours, s_free and size / s_free)
+                cost.add(s_ours and s_ours / size, s_base and s_base / size)
                 peak.add(m_ours / 1024, m_base / 1024)
                 freeze.add(worst)
-                ctx.log('receive %s %g MiB: %.2f s (bare %.2f s), peak %d MiB, worst freeze %s ms'
+                ctx.log('receive %s %g MiB: %s s (bare %s s), peak %d MiB, worst freeze %s ms'
                         % (kind, size, s_ours, s_base, m_ours // 1024, worst))
             figures += [rate, uncapped, cost, peak, freeze]
     return figures

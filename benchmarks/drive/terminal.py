@@ -18,6 +18,12 @@ class Build:
         self.dir = os.path.abspath(build_dir or os.path.join(root, 'build', kind))
         self.wine_run = os.path.join(root, 'scripts', 'wine-run')
         self.tools_dir = os.path.join(self.dir, 'desktop-tools')
+        # Memory of a sanitizer build says nothing about the program's own.
+        try:
+            with open(os.path.join(self.dir, 'CMakeCache.txt')) as f:
+                self.sanitized = 'TCPTERM_SANITIZE:BOOL=ON' in f.read()
+        except OSError:
+            self.sanitized = False
 
     def exe(self, name):
         """The program itself, or a baseline or helper of the benchmarks folder."""
@@ -111,12 +117,21 @@ class Terminal:
     def replace_text(self, edit, text, attempts=5):
         """Clicks into a one-line edit, selects all it holds and types `text` over it; reads it back, and
         types again when the keys went elsewhere (the keyboard focus follows the click a moment later)."""
-        for _ in range(attempts):
+        for attempt in range(attempts):
             self.click(edit)
             time.sleep(0.05)
             self.desktop.keys('End', 'shift+Home', 'BackSpace')
-            # Wine drops keys that come faster than its input thread takes them.
-            self.desktop.type_text(text, delay_ms=5 if self.build.kind == 'linux' else 40)
+            if len(text) > 20:
+                # A long text is pasted, as a user would.
+                self.desktop.put_clipboard(text.encode())
+                time.sleep(0.3)
+                self.desktop.keys('ctrl+v')
+                time.sleep(0.3)
+            else:
+                # Wine drops keys that come faster than its input thread takes them, the more so on a
+                # busy machine.
+                delay = 5 if self.build.kind == 'linux' else 60 * (attempt + 1)
+                self.desktop.type_text(text, delay_ms=delay)
             if self.screen.text(edit) == text:
                 return True
             time.sleep(0.2)

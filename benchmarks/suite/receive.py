@@ -22,6 +22,9 @@ def _wait_read(port, timeout):
         time.sleep(0.005)
 
 
+shown_wrong = []  # what the log checks of the run found
+
+
 def _one(ctx, data, chunked, ours, capped=True):
     """Seconds until the flood is shown and the receiver is idle; peak memory KiB; worst freeze ms."""
     listener = peers.Listener(keep=False)
@@ -53,7 +56,10 @@ def _one(ctx, data, chunked, ours, capped=True):
         seconds = max(idle - start, 1e-6)
         peak = proc.peak_kib()
         if term:
-            ctx.check(term, data)
+            try:
+                ctx.check(term, data)
+            except AssertionError as e:
+                shown_wrong.append(str(e))
             term.close()
         else:
             proc.kill()
@@ -79,6 +85,8 @@ def run(ctx, sizes_mib, repeats):
                 s_free, _, _ = _one(ctx, data, chunked, ours=False, capped=False)
                 if s_ours is None:
                     rate.note('the program ended during the flood')
+                while shown_wrong:
+                    rate.note(shown_wrong.pop())
                 rate.add(s_ours and size / s_ours, s_base and size / s_base)
                 uncapped.add(s_ours and size / s_ours, s_free and size / s_free)
                 cost.add(s_ours and s_ours / size, s_base and s_base / size)

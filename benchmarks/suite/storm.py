@@ -53,8 +53,9 @@ class Server:
             self.proc.kill()
 
 
-def wait_accepted(server, count, deadline, stall=10.0):
-    """Waits until `count` are accepted, or nothing more is accepted for `stall` s, or the deadline."""
+def wait_accepted(server, count, deadline, stall=35.0):
+    """Waits until `count` are accepted, or nothing more is accepted for `stall` s (longer than the
+    first four SYN retries of a client that the full backlog turned away), or the deadline."""
     last, last_change = -1, time.monotonic()
     while time.monotonic() < deadline:
         n = server.accepted()

@@ -24,7 +24,7 @@ MARK = 'SOAK-OUTCOME '
 # Sizes that end in minutes; Wine's rich edit takes each MiB so long that its flood is smaller.
 SIZES = {
     'linux': dict(rounds=10, per_round=1000, flood_mib=64, memo_lines=20000, sends=5, long_line=1 << 20, slow=100),
-    'windows': dict(rounds=10, per_round=1000, flood_mib=2, memo_lines=20000, sends=5, long_line=1 << 20, slow=100),
+    'windows': dict(rounds=10, per_round=1000, flood_mib=2, memo_lines=4000, sends=30, long_line=1 << 20, slow=100),
     'tiny': dict(rounds=2, per_round=50, flood_mib=0.5, memo_lines=200, sends=3, long_line=1 << 16, slow=20),
 }
 

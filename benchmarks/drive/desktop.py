@@ -3,6 +3,7 @@ import os
 import subprocess
 import tempfile
 import threading
+import time
 
 
 class Desktop:
@@ -13,17 +14,11 @@ class Desktop:
         self.tools_dir = tools_dir
         self._processes = []
         self._runtime = None
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24',
-                                 '-nolisten', 'tcp'], pass_fds=(write_end,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self._processes.append(xvfb)
-        number = self._read_line(read_end)
-        if not number:
+        number = self._start_xvfb()
+        if number is None:
             self.stop()
             raise RuntimeError('Xvfb did not start')
-        self.env = dict(os.environ, DISPLAY=':' + number)
+        self.env = dict(os.environ, DISPLAY=':%d' % number)
         if accessibility:
             # The accessibility bus puts its socket in the runtime folder: one of its own per desktop,
             # or desktops running side by side would take each other's.
@@ -44,6 +39,34 @@ class Desktop:
                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self._processes.append(self._probe)
         self._probe_lock = threading.Lock()  # watchers click from threads of their own
+
+    def _start_xvfb(self):
+        """Takes the first display number whose lock file it can make, as scripts/xvfb.sh does; the
+        server's own lock keeps two desktops started at once from sharing a number."""
+        for number in range(200, 400):
+            if os.path.exists('/tmp/.X%d-lock' % number) or os.path.exists('/tmp/.X11-unix/X%d' % number):
+                continue
+            xvfb = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if xvfb.poll() is not None:
+                    break
+                if os.path.exists('/tmp/.X11-unix/X%d' % number) and self._owns_lock(number, xvfb.pid):
+                    self._processes.append(xvfb)
+                    return number
+                time.sleep(0.05)
+            if xvfb.poll() is None:
+                xvfb.kill()
+            xvfb.wait()
+        return None
+
+    @staticmethod
+    def _owns_lock(number, pid):
+        try:
+            with open('/tmp/.X%d-lock' % number) as f:
+                return int(f.read().strip()) == pid
+        except (OSError, ValueError):
+            return False
 
     @staticmethod
     def _read_line(fd):

@@ -119,7 +119,7 @@ class Terminal:
         types again when the keys went elsewhere (the keyboard focus follows the click a moment later)."""
         for attempt in range(attempts):
             self.click(edit)
-            time.sleep(0.05)
+            time.sleep(0.05 if self.build.kind == 'linux' else 0.5 * (attempt + 1))
             self.desktop.keys('End', 'shift+Home', 'BackSpace')
             if len(text) > 20:
                 # A long text is pasted, as a user would.
@@ -132,12 +132,14 @@ class Terminal:
                 # busy machine.
                 delay = 5 if self.build.kind == 'linux' else 60 * (attempt + 1)
                 self.desktop.type_text(text, delay_ms=delay)
-            if self.screen.text(edit) == text:
+            shown = self.screen.text(edit)
+            if shown == text:
                 return True
             time.sleep(0.2)
+        self.last_typing_miss = (text, shown)
         return False
 
-    def paste_into_memo(self, data, timeout=120.0):
+    def paste_into_memo(self, data, timeout=600.0):
         """Replaces the memo's text by pasting `data` (UTF-8 bytes) from the clipboard; False when the
         memo does not show it all within `timeout`."""
         self.desktop.put_clipboard(data)
@@ -159,7 +161,7 @@ class Terminal:
         """Chooses the role ('Клиент' or 'Сервер'), types address and port and presses Connect."""
         self.click_caption('radio', role)
         if not (self.replace_text(self.address_edit(), address) and self.replace_text(self.port_edit(), str(port))):
-            raise RuntimeError('the edits do not take what is typed')
+            raise RuntimeError('the edits do not take what is typed: %r' % (getattr(self, 'last_typing_miss', None),))
         self.click(self.button('Соединить'))
 
     def serve(self, port, attempts=3):

@@ -56,17 +56,25 @@ class Terminal:
         self.build = build
         self.desktop = desktop
         self.process = Process(build.command('tcpterm'), build.program_env(desktop))
-        shown = desktop.wait_window(TITLE, pid=self.process.pid if build.kind == 'linux' else 0)
+        # Under Wine too the window names the process that shows it.
+        shown = desktop.wait_window(TITLE, pid=self.process.pid)
         if shown is None:
             self.process.kill()
             raise RuntimeError('the window did not show: ' + self.process.errors()[-2000:])
         self.shown_after_ms, self.window = shown
+        try:
+            self._read_screen(build, desktop)
+        except Exception:
+            self.process.kill()
+            raise
+
+    def _read_screen(self, build, desktop):
         if build.kind == 'linux':
             from .linux_screen import LinuxScreen
             self.screen = LinuxScreen(desktop, self.process.pid)
         else:
             from .windows_screen import WindowsScreen
-            self.screen = WindowsScreen(desktop, build.wine_run, build.exe('wininspect'), TITLE)
+            self.screen = WindowsScreen(desktop, build.wine_run, build.exe('wininspect'), TITLE, self.window)
         self.refresh()
 
     def refresh(self):
@@ -209,8 +217,7 @@ class Terminal:
 
     def message_box(self, title='Информация', timeout=10.0):
         """Waits for a message box titled `title`; its text, or None when none shows."""
-        pid = self.process.pid if self.build.kind == 'linux' else 0
-        if self.desktop.wait_window(title, pid=pid, timeout_ms=int(timeout * 1000)) is None:
+        if self.desktop.wait_window(title, pid=self.process.pid, timeout_ms=int(timeout * 1000)) is None:
             return None
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -223,10 +230,9 @@ class Terminal:
     def dismiss_box(self, title='Информация', timeout=10.0):
         """Presses Enter on the message box (its OK) and waits until it has gone."""
         self.desktop.keys('Return')
-        pid = self.process.pid if self.build.kind == 'linux' else 0
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            if self.desktop.wait_window(title, pid=pid, timeout_ms=100) is None:
+            if self.desktop.wait_window(title, pid=self.process.pid, timeout_ms=100) is None:
                 return True
             time.sleep(0.1)
         return False

@@ -21,8 +21,9 @@ def _unescape(text):
 
 
 class WindowsScreen:
-    def __init__(self, desktop, wine_run, inspector, title):
+    def __init__(self, desktop, wine_run, inspector, title, x_window=0):
         self.title = title
+        self.x_window = x_window  # which of the windows so titled is the program's
         self._helper = subprocess.Popen([wine_run, inspector], env=desktop.env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.window = None
@@ -38,15 +39,15 @@ class WindowsScreen:
         return '\n'.join(labels) if labels else None
 
     def controls(self):
-        found = self._tree(self.title)
+        found = self._tree(self.title, self.x_window)
         assign_groups(found)
         for c in found:
             if c.kind == 'text':
                 c.kind, c.caption = ('edit' if c.group == 'Настройки' else 'memo'), ''
         return found
 
-    def _tree(self, title):
-        self._helper.stdin.write(('tree %s\n' % title).encode())
+    def _tree(self, title, x_window=0):
+        self._helper.stdin.write(('tree %d %s\n' % (x_window, title)).encode())
         self._helper.stdin.flush()
         found = []
         for raw in iter(self._helper.stdout.readline, b''):

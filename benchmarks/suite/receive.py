@@ -32,7 +32,11 @@ def _one(ctx, data, chunked, ours, capped=True):
         if ours:
             term = Terminal(ctx.build, ctx.desktop)
             proc = term.process
-            term.connect('Клиент', listener.port)
+            try:
+                term.connect('Клиент', listener.port)
+            except Exception:
+                term.stop()
+                raise
         else:
             term = None
             from drive.process import Process

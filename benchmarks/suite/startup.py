@@ -11,7 +11,7 @@ MINIMAL_TITLE = 'minimal window'
 def _one(ctx, program, title):
     proc = Process(ctx.build.command(program), ctx.build.program_env(ctx.desktop))
     try:
-        shown = ctx.desktop.wait_window(title, pid=proc.pid if ctx.build.kind == 'linux' else 0)
+        shown = ctx.desktop.wait_window(title, pid=proc.pid)
         if shown is None:
             raise RuntimeError(program + ' showed no window')
         idle = proc.wait_idle(timeout=ctx.timeout)

@@ -21,7 +21,11 @@ class Server:
         if ours:
             self.term = Terminal(ctx.build, ctx.desktop)
             self.proc = self.term.process
-            self.term.serve(self.port)
+            try:
+                self.term.serve(self.port)
+            except Exception:
+                self.stop()
+                raise
         else:
             self.control = peers.free_port()
             self.proc = Process(ctx.build.command('plain_accept_send', str(self.port), str(self.control), MEMO_TEXT),

@@ -1,7 +1,8 @@
 // Reads another program's windows from outside, the way a screen reader would: runs in the same Wine
 // prefix and answers one line per command on stdout (texts in UTF-8, with \\, \n, \r escaped).
-//   tree TITLE    -> "window H X Y W H" and one "control H CLASS X Y W H VISIBLE ENABLED CHECKED TEXT"
-//                    line per descendant window (texts cut to 200 characters), then "end"
+//   tree [XID] TITLE -> "window H X Y W H" and one "control H CLASS X Y W H VISIBLE ENABLED CHECKED TEXT"
+//                    line per descendant window (texts cut to 200 characters), then "end"; with XID, of the
+//                    window titled TITLE that Wine shows as that X window (several programs may share a title)
 //   text H        -> "text LENGTH ESCAPED-TEXT" (the whole text)
 //   length H      -> "length N"
 //   handles H     -> "handles N" (handles of the process that owns window H), or "handles -1"
@@ -55,6 +56,26 @@ static void put_control(HWND w) {
   free(text);
 }
 
+typedef struct {
+  const wchar_t* title;
+  unsigned long xid;
+  HWND found;
+  HWND first;  // where this Wine keeps no X window to tell them apart
+} Search;
+
+static BOOL CALLBACK each_top(HWND w, LPARAM arg) {
+  Search* search = (Search*)arg;
+  wchar_t title[1024];
+  GetWindowTextW(w, title, 1024);
+  if (wcscmp(title, search->title) != 0) return TRUE;
+  if (!search->first) search->first = w;
+  // Wine keeps the X window of a top-level window in this property.
+  unsigned long xid = (unsigned long)(ULONG_PTR)GetPropW(w, L"__wine_x11_whole_window");
+  if (search->xid && xid != search->xid) return TRUE;
+  search->found = w;
+  return FALSE;
+}
+
 static BOOL CALLBACK each_child(HWND w, LPARAM unused) {
   (void)unused;
   put_control(w);
@@ -70,8 +91,12 @@ int main(void) {
     unsigned long h;
     if (strncmp(line, "tree ", 5) == 0) {
       wchar_t title[1024];
-      MultiByteToWideChar(CP_UTF8, 0, line + 5, -1, title, 1024);
-      HWND top = FindWindowW(NULL, title);
+      char* rest = line + 5;
+      Search search = {title, strtoul(rest, &rest, 10), NULL, NULL};
+      if (*rest == ' ') rest++;
+      MultiByteToWideChar(CP_UTF8, 0, rest, -1, title, 1024);
+      EnumWindows(each_top, (LPARAM)&search);
+      HWND top = search.found ? search.found : search.first;
       if (top) {
         RECT r;
         GetWindowRect(top, &r);

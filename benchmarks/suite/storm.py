@@ -87,6 +87,8 @@ def storm_once(ctx, count, in_flight, ours, send=True, deadline_s=None):
             start = storm.started
             deadline = start + (deadline_s or ctx.timeout)
             accepted = wait_accepted(server, count, deadline)
+            # The watch's own clicks keep a program under Wine from ever looking idle.
+            out['worst_ms'] = watch.stop().worst if watch else None
             idle = server.proc.wait_idle(timeout=max(1.0, deadline - time.monotonic()))
             done = idle if idle is not None else time.monotonic()
             out['accepted'] = accepted
@@ -94,7 +96,6 @@ def storm_once(ctx, count, in_flight, ours, send=True, deadline_s=None):
             out['complete'] = accepted >= count and idle is not None
             cpu = server.proc.cpu_seconds() - cpu0
             out['cpu_ms_per_accept'] = 1000 * cpu / accepted if accepted else None
-            out['worst_ms'] = watch.stop().worst if watch else None
             out['rss_per_client_kib'] = (server.proc.rss_kib() - rss0) / accepted if accepted else None
             if server.term:
                 out['listed'] = len(server.term.listed())

@@ -1,0 +1,138 @@
+"""A private X server for one run, with the user's mouse and keyboard on it."""
+import os
+import subprocess
+import tempfile
+import threading
+import time
+
+
+class Desktop:
+    """Xvfb on a display of its own; with `accessibility` also a private session bus on which a Qt
+    program publishes its controls (read by linux_screen)."""
+
+    def __init__(self, tools_dir, accessibility=False):
+        self.tools_dir = tools_dir
+        self._processes = []
+        self._runtime = None
+        number = self._start_xvfb()
+        if number is None:
+            self.stop()
+            raise RuntimeError('Xvfb did not start')
+        self.env = dict(os.environ, DISPLAY=':%d' % number)
+        if accessibility:
+            # The accessibility bus puts its socket in the runtime folder: one of its own per desktop,
+            # or desktops running side by side would take each other's.
+            self._runtime = tempfile.TemporaryDirectory(prefix='desktop-runtime-')
+            self.env['XDG_RUNTIME_DIR'] = self._runtime.name
+            read_end, write_end = os.pipe()
+            bus = subprocess.Popen(['dbus-daemon', '--session', '--nofork', '--print-address=%d' % write_end],
+                                   pass_fds=(write_end,), env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            self._processes.append(bus)
+            address = self._read_line(read_end)
+            if not address:
+                self.stop()
+                raise RuntimeError('dbus-daemon did not start')
+            self.env['DBUS_SESSION_BUS_ADDRESS'] = address
+        self._probe = subprocess.Popen([os.path.join(tools_dir, 'xprobe')], env=self.env, text=True,
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self._processes.append(self._probe)
+        self._probe_lock = threading.Lock()  # watchers click from threads of their own
+
+    def _start_xvfb(self):
+        """Takes the first display number whose lock file it can make, as scripts/xvfb.sh does; the
+        server's own lock keeps two desktops started at once from sharing a number."""
+        for number in range(200, 400):
+            if os.path.exists('/tmp/.X%d-lock' % number) or os.path.exists('/tmp/.X11-unix/X%d' % number):
+                continue
+            xvfb = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if xvfb.poll() is not None:
+                    break
+                if os.path.exists('/tmp/.X11-unix/X%d' % number) and self._owns_lock(number, xvfb.pid):
+                    self._processes.append(xvfb)
+                    return number
+                time.sleep(0.05)
+            if xvfb.poll() is None:
+                xvfb.kill()
+            xvfb.wait()
+        return None
+
+    @staticmethod
+    def _owns_lock(number, pid):
+        try:
+            with open('/tmp/.X%d-lock' % number) as f:
+                return int(f.read().strip()) == pid
+        except (OSError, ValueError):
+            return False
+
+    @staticmethod
+    def _read_line(fd):
+        data = b''
+        while not data.endswith(b'\n'):
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            data += chunk
+        os.close(fd)
+        return data.decode().strip()
+
+    def _ask(self, line):
+        with self._probe_lock:
+            self._probe.stdin.write(line + '\n')
+            self._probe.stdin.flush()
+            return self._probe.stdout.readline().strip()
+
+    def click(self, x, y):
+        self._ask('click %d %d' % (x, y))
+
+    def probe(self, x, y, region, timeout_ms=60000):
+        """Clicks at x, y; milliseconds until `region` (x, y, w, h) of the screen changes, None past the timeout."""
+        answer = self._ask('probe %d %d %d %d %d %d %d' % ((x, y) + tuple(region) + (timeout_ms,)))
+        return None if answer == 'timeout' else float(answer)
+
+    def wait_window(self, title, pid=0, timeout_ms=60000):
+        """(milliseconds waited, window id) once a window titled `title` is viewable, or None."""
+        answer = self._ask('waitwin %d %s\t%d' % (pid, title, timeout_ms))
+        if answer == 'timeout':
+            return None
+        ms, window = answer.split()
+        return float(ms), int(window)
+
+    def request_close(self, window):
+        """Asks the window to close, as the close box of a window manager would."""
+        self._ask('close %d' % window)
+
+    def keys(self, *names):
+        """Presses key combinations (X key names, e.g. 'ctrl+v', 'Return')."""
+        subprocess.run(['xdotool', 'key', '--clearmodifiers'] + list(names), env=self.env, check=True)
+
+    def type_text(self, text, delay_ms=5):
+        if text:
+            subprocess.run(['xdotool', 'type', '--delay', str(delay_ms), '--', text], env=self.env, check=True)
+
+    def put_clipboard(self, data):
+        """Owns the clipboard with `data` (bytes, UTF-8), as a copy in another program would."""
+        subprocess.run(['xclip', '-selection', 'clipboard', '-i'], input=data, env=self.env, check=True)
+
+    def stop(self):
+        for p in reversed(self._processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        self._processes = []
+        if self._runtime:
+            self._runtime.cleanup()
+            self._runtime = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()

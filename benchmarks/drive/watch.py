@@ -1,0 +1,42 @@
+"""Watches how fast the window answers while something else goes on."""
+import threading
+
+
+class ResponseWatch:
+    """Clicks a check box of the window every `interval` seconds in a thread of its own and keeps the
+    time each click took to show; `worst` is the longest freeze seen. The box is left as it was found
+    (an even number of clicks), so what the program sends does not change."""
+
+    def __init__(self, terminal, interval=0.1, timeout_ms=120000):
+        self.samples = []
+        self.timeouts = 0
+        self._terminal = terminal
+        self._interval = interval
+        self._timeout_ms = timeout_ms
+        self._stop = threading.Event()
+        terminal.refresh()  # the layout may have changed since the window was first read
+        self._box = terminal.check_box('n')
+        self._clicks = 0
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def _run(self):
+        desktop = self._terminal.desktop
+        while not self._stop.is_set() or self._clicks % 2:
+            ms = desktop.probe(*self._box.center(), region=self._box.rect, timeout_ms=self._timeout_ms)
+            self._clicks += 1
+            if ms is None:
+                self.timeouts += 1
+            else:
+                self.samples.append(ms)
+            if self._clicks % 2 == 0:
+                self._stop.wait(self._interval)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+        return self
+
+    @property
+    def worst(self):
+        return max(self.samples) if self.samples else None

@@ -1,0 +1,134 @@
+"""Soak runs of one build: the program as a process under long and hostile use, loopback peers only.
+  soak.py linux|windows [NAME...] [--tiny] [--build-dir DIR] [--report FILE]
+NAMEs: churn, flood, backpressure, hostile, badinput (all when none is named). Ends with 1 when a run
+found a fault."""
+import argparse
+import json
+import os
+import resource
+import subprocess
+import sys
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from drive.desktop import Desktop
+from drive.terminal import Build
+from soak import backpressure, bad_input, churn, flood, hostile
+from soak.common import Outcome
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+NAMES = ('churn', 'flood', 'backpressure', 'hostile', 'badinput')
+MARK = 'SOAK-OUTCOME '
+
+# Sizes that end in minutes; Wine's rich edit takes each MiB so long that its flood is smaller.
+SIZES = {
+    'linux': dict(rounds=10, per_round=1000, flood_mib=64, memo_lines=20000, sends=5, long_line=1 << 20, slow=100),
+    'windows': dict(rounds=10, per_round=1000, flood_mib=2, memo_lines=4000, sends=30, long_line=1 << 20, slow=100),
+    'tiny': dict(rounds=2, per_round=50, flood_mib=0.5, memo_lines=200, sends=3, long_line=1 << 16, slow=20),
+}
+
+
+class Context:
+    def __init__(self, build, desktop, timeout):
+        self.build = build
+        self.desktop = desktop
+        self.timeout = timeout
+
+    @staticmethod
+    def log(text):
+        print(text, flush=True)
+
+
+def run_case(name, ctx, sizes):
+    if name == 'churn':
+        return churn.run(ctx, sizes['rounds'], sizes['per_round'])
+    if name == 'flood':
+        return flood.run(ctx, sizes['flood_mib'])
+    if name == 'backpressure':
+        return backpressure.run(ctx, sizes['memo_lines'], sizes['sends'])
+    if name == 'hostile':
+        return hostile.run(ctx, sizes['long_line'], sizes['slow'])
+    return bad_input.run(ctx)
+
+
+def in_namespace(args):
+    """Runs the bad-input case again in a network namespace of its own with only loopback up. The
+    Windows build gets a Wine prefix of its own there, so its Wine server starts inside too."""
+    env = dict(os.environ)
+    if args.kind == 'windows':
+        env['WINE_RUN_PREFIX'] = os.path.join(args.build_dir or os.path.join(ROOT, 'build', 'windows'),
+                                              'wineprefix-netns')
+    argv = ['unshare', '--net', '--', 'sh', '-c', 'ip link set lo up && exec "$@"', 'sh',
+            sys.executable, os.path.abspath(__file__), args.kind, 'badinput', '--inside-namespace']
+    if args.tiny:
+        argv.append('--tiny')
+    if args.build_dir:
+        argv += ['--build-dir', args.build_dir]
+    if subprocess.run(['unshare', '--net', '--', 'true'], capture_output=True).returncode != 0:
+        return Outcome('bad input', skipped='no network namespace could be made here; cases left out')
+    proc = subprocess.run(argv, env=env, stdout=subprocess.PIPE, text=True)
+    for line in proc.stdout.splitlines():
+        if line.startswith(MARK):
+            return Outcome(**json.loads(line[len(MARK):]))
+        print(line)
+    return Outcome('bad input', faults=['the run in the namespace ended without an outcome (%d)' % proc.returncode])
+
+
+def report(kind, outcomes):
+    rows = ['### Soak runs, %s build' % kind, '', '| run | result | figures |', '|---|---|---|']
+    for o in outcomes:
+        result = 'skipped: ' + o.skipped if o.skipped else ('passed' if not o.faults else
+                                                              'FAILED: ' + '; '.join(o.faults))
+        figures = ', '.join('%s %s' % (k, v) for k, v in o.figures.items())
+        rows.append('| %s | %s | %s |' % (o.name, result.replace('|', '/'), figures.replace('|', '/')))
+    return '\n'.join(rows) + '\n'
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('kind', choices=('linux', 'windows'))
+    ap.add_argument('names', nargs='*')
+    ap.add_argument('--tiny', action='store_true')
+    ap.add_argument('--build-dir')
+    ap.add_argument('--report')
+    ap.add_argument('--inside-namespace', action='store_true', help=argparse.SUPPRESS)
+    args = ap.parse_args()
+    names = args.names or list(NAMES)
+    unknown = [n for n in names if n not in NAMES]
+    if unknown:
+        ap.error('unknown soak run: ' + ' '.join(unknown))
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    sizes = SIZES['tiny' if args.tiny else args.kind]
+    timeout = 180 if args.tiny else 1800
+    build = Build(ROOT, args.kind, args.build_dir)
+    # One desktop for the whole run: the accessibility library keeps to the first bus it joined.
+    with Desktop(build.tools_dir, accessibility=build.kind == 'linux') as desktop:
+        ctx = Context(build, desktop, timeout)
+        if args.inside_namespace:
+            try:
+                o = run_case('badinput', ctx, sizes)
+            except Exception:
+                o = Outcome('bad input', faults=[traceback.format_exc()[-1500:]])
+            print(MARK + json.dumps(vars(o)), flush=True)
+            return 0
+        outcomes = []
+        for name in names:
+            print('=== soak %s: %s' % (args.kind, name), flush=True)
+            try:
+                o = in_namespace(args) if name == 'badinput' else run_case(name, ctx, sizes)
+            except Exception:
+                o = Outcome(name, faults=[traceback.format_exc()[-1500:]])
+            print(report(args.kind, [o]), flush=True)
+            outcomes.append(o)
+    text = report(args.kind, outcomes)
+    print(text)
+    if args.report and not args.tiny:
+        with open(args.report, 'w') as f:
+            f.write(text)
+    return 1 if any(o.faults for o in outcomes) else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,1 @@
+"""Soak runs: the built program under long and hostile use, driven from outside."""

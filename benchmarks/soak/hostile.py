@@ -1,0 +1,73 @@
+"""Hostile peers: connections that never send, reset at once, half-close, send one byte at a time
+slowly, or send 1 MiB without a line break; meanwhile a normal client is served."""
+import socket
+import threading
+import time
+
+from drive import peers
+from drive.terminal import Terminal
+from drive.watch import ResponseWatch
+from .common import Outcome, finish, client_from, receive_exactly, wait_no_connections
+
+SENT = b'123qweasd\r\n'
+NORMAL = b'normal-client-line\r\n'
+
+
+def _slow(port, stop, count):
+    s = client_from('127.0.0.5', port)
+    for i in range(count):
+        if stop.is_set():
+            break
+        s.sendall(b'%d' % (i % 10))
+        time.sleep(0.02)
+    s.close()
+
+
+def run(ctx, long_line_bytes, slow_bytes):
+    out = Outcome('hostile peers')
+    term = Terminal(ctx.build, ctx.desktop)
+    stop = threading.Event()
+    try:
+        port = peers.free_port()
+        if not term.serve(port):
+            raise RuntimeError('the server did not start listening')
+        silent = [client_from('127.0.0.6', port) for _ in range(5)]
+        for _ in range(20):
+            peers.reset(client_from('127.0.0.7', port))
+        half = client_from('127.0.0.8', port)
+        half.sendall(b'half-closed\r\n')
+        half.shutdown(socket.SHUT_WR)
+        slow = threading.Thread(target=_slow, args=(port, stop, slow_bytes), daemon=True)
+        slow.start()
+        long_line = client_from('127.0.0.9', port)
+        sender = threading.Thread(target=long_line.sendall, args=(b'x' * long_line_bytes,), daemon=True)
+        sender.start()
+        watch = ResponseWatch(term)
+        normal = client_from('127.0.0.10', port)
+        deadline = time.monotonic() + ctx.timeout
+        while time.monotonic() < deadline and '127.0.0.10' not in term.listed():
+            time.sleep(0.1)
+        normal.sendall(NORMAL)
+        term.process.wait_idle(timeout=ctx.timeout)
+        term.click(term.button('Отправить'))
+        got = receive_exactly(normal, SENT, timeout=60)
+        out.check(got == SENT, 'the normal client got %r, not one Send' % got[:40])
+        slow.join(ctx.timeout)
+        sender.join(ctx.timeout)
+        term.process.wait_idle(timeout=ctx.timeout)
+        watch.stop()
+        log = term.text(term.log())
+        out.check(NORMAL.strip().decode() in log, "the normal client's line is not in the log")
+        out.check('half-closed' in log, "the half-closed client's line is not in the log")
+        out.check(log.count('x') >= long_line_bytes, 'the long line is not all in the log')
+        out.check(watch.samples and watch.timeouts == 0, 'the window did not answer meanwhile')
+        for s in silent + [half, long_line, normal]:
+            s.close()
+        out.check(wait_no_connections(port, 60), 'connections stay open after their peers left')
+        term.process.wait_idle(timeout=60)
+        out.figures.update(worst_freeze_ms=watch.worst, log_characters=len(log), peak_kib=term.process.peak_kib())
+        finish(term, out)
+    finally:
+        stop.set()
+        term.stop()
+    return out

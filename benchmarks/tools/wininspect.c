@@ -1,0 +1,132 @@
+// Reads another program's windows from outside, the way a screen reader would: runs in the same Wine
+// prefix and answers one line per command on stdout (texts in UTF-8, with \\, \n, \r escaped).
+//   tree [XID] TITLE -> "window H X Y W H" and one "control H CLASS X Y W H VISIBLE ENABLED CHECKED TEXT"
+//                    line per descendant window (texts cut to 200 characters), then "end"; with XID, of the
+//                    window titled TITLE that Wine shows as that X window (several programs may share a title)
+//   text H        -> "text LENGTH ESCAPED-TEXT" (the whole text)
+//   length H      -> "length N"
+//   handles H     -> "handles N" (handles of the process that owns window H), or "handles -1"
+//   quit
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static void put_escaped(const wchar_t* text, int length) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text, length, NULL, 0, NULL, NULL);
+  char* utf8 = malloc((size_t)size + 1);
+  WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, size, NULL, NULL);
+  for (int i = 0; i < size; i++) {
+    char c = utf8[i];
+    if (c == '\\') fputs("\\\\", stdout);
+    else if (c == '\n') fputs("\\n", stdout);
+    else if (c == '\r') fputs("\\r", stdout);
+    else putchar(c);
+  }
+  free(utf8);
+}
+
+// The text a control shows, asked for by message so that it crosses the process boundary.
+static wchar_t* text_of(HWND w, int* length, int limit) {
+  LRESULT n = SendMessageW(w, WM_GETTEXTLENGTH, 0, 0);
+  if (n < 0) n = 0;
+  if (limit >= 0 && n > limit) n = limit;
+  wchar_t* text = calloc((size_t)n + 1, sizeof(wchar_t));
+  *length = (int)SendMessageW(w, WM_GETTEXT, (WPARAM)n + 1, (LPARAM)text);
+  return text;
+}
+
+static void put_control(HWND w) {
+  wchar_t cls[64];
+  RECT r;
+  int length;
+  GetClassNameW(w, cls, 64);
+  GetWindowRect(w, &r);
+  int checked = -1;
+  if (_wcsicmp(cls, L"Button") == 0) checked = (int)SendMessageW(w, BM_GETCHECK, 0, 0);
+  wchar_t* text = text_of(w, &length, 200);
+  printf("control %lu ", (unsigned long)(ULONG_PTR)w);
+  put_escaped(cls, (int)wcslen(cls));
+  printf(" %ld %ld %ld %ld %d %d %d ", r.left, r.top, r.right - r.left, r.bottom - r.top, IsWindowVisible(w) ? 1 : 0,
+         IsWindowEnabled(w) ? 1 : 0, checked);
+  put_escaped(text, length);
+  putchar('\n');
+  free(text);
+}
+
+typedef struct {
+  const wchar_t* title;
+  unsigned long xid;
+  HWND found;
+  HWND first;  // where this Wine keeps no X window to tell them apart
+} Search;
+
+static BOOL CALLBACK each_top(HWND w, LPARAM arg) {
+  Search* search = (Search*)arg;
+  wchar_t title[1024];
+  GetWindowTextW(w, title, 1024);
+  if (wcscmp(title, search->title) != 0) return TRUE;
+  if (!search->first) search->first = w;
+  // Wine keeps the X window of a top-level window in this property.
+  unsigned long xid = (unsigned long)(ULONG_PTR)GetPropW(w, L"__wine_x11_whole_window");
+  if (search->xid && xid != search->xid) return TRUE;
+  search->found = w;
+  return FALSE;
+}
+
+static BOOL CALLBACK each_child(HWND w, LPARAM unused) {
+  (void)unused;
+  put_control(w);
+  return TRUE;
+}
+
+int main(void) {
+  char line[4096];
+  _setmode(_fileno(stdout), _O_BINARY);  // line ends as sent, whatever the C runtime would add
+  setvbuf(stdout, NULL, _IOFBF, 1 << 16);
+  while (fgets(line, sizeof line, stdin)) {
+    line[strcspn(line, "\r\n")] = 0;
+    unsigned long h;
+    if (strncmp(line, "tree ", 5) == 0) {
+      wchar_t title[1024];
+      char* rest = line + 5;
+      Search search = {title, strtoul(rest, &rest, 10), NULL, NULL};
+      if (*rest == ' ') rest++;
+      MultiByteToWideChar(CP_UTF8, 0, rest, -1, title, 1024);
+      EnumWindows(each_top, (LPARAM)&search);
+      HWND top = search.found ? search.found : search.first;
+      if (top) {
+        RECT r;
+        GetWindowRect(top, &r);
+        printf("window %lu %ld %ld %ld %ld\n", (unsigned long)(ULONG_PTR)top, r.left, r.top, r.right - r.left,
+               r.bottom - r.top);
+        EnumChildWindows(top, each_child, 0);
+      }
+      puts("end");
+    } else if (sscanf(line, "text %lu", &h) == 1) {
+      int length;
+      wchar_t* text = text_of((HWND)(ULONG_PTR)h, &length, -1);
+      printf("text %d ", length);
+      put_escaped(text, length);
+      putchar('\n');
+      free(text);
+    } else if (sscanf(line, "length %lu", &h) == 1) {
+      printf("length %ld\n", (long)SendMessageW((HWND)(ULONG_PTR)h, WM_GETTEXTLENGTH, 0, 0));
+    } else if (sscanf(line, "handles %lu", &h) == 1) {
+      DWORD pid = 0, count = 0;
+      GetWindowThreadProcessId((HWND)(ULONG_PTR)h, &pid);
+      HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+      if (p && GetProcessHandleCount(p, &count)) printf("handles %lu\n", (unsigned long)count);
+      else puts("handles -1");
+      if (p) CloseHandle(p);
+    } else if (strcmp(line, "quit") == 0) {
+      break;
+    } else {
+      puts("error");
+    }
+    fflush(stdout);
+  }
+  return 0;
+}

@@ -30,7 +30,8 @@ SIZES = {
 
 
 class Context:
-    def __init__(self, build, desktop, timeout):
+    def __init__(self, build, desktop, timeout, tiny):
+        self.tiny = tiny
         self.build = build
         self.desktop = desktop
         self.timeout = timeout
@@ -105,7 +106,7 @@ def main():
     build = Build(ROOT, args.kind, args.build_dir)
     # One desktop for the whole run: the accessibility library keeps to the first bus it joined.
     with Desktop(build.tools_dir, accessibility=build.kind == 'linux') as desktop:
-        ctx = Context(build, desktop, timeout)
+        ctx = Context(build, desktop, timeout, args.tiny)
         if args.inside_namespace:
             try:
                 o = run_case('badinput', ctx, sizes)

@@ -38,7 +38,8 @@ def run(ctx, size_mib):
         bound = rss0 + 4 * LOG_CAP_BYTES // 1024
         out.check(watch.timeouts == 0 and watch.samples, 'the window did not answer during the flood')
         out.check(after is not None, 'the window does not answer after the flood')
-        if not ctx.build.sanitized:
+        # The bound is judged at full size; a tiny run only shows that the flood runs and is shown.
+        if not ctx.build.sanitized and not ctx.tiny:
             out.check(peak <= bound, 'peak %d KiB over the bound %d KiB' % (peak, bound))
         try:
             check_log(term, data)

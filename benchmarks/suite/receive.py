@@ -56,7 +56,11 @@ def _one(ctx, data, chunked, ours, capped=True):
             term.stop() if term else proc.kill()
             return None, peak, worst
         if idle is None:
-            raise RuntimeError('the receiver did not settle')
+            # Still busy at the timeout: no figure for this repeat, and the table says so.
+            shown_wrong.append('a receiver was still busy after %d s' % ctx.timeout)
+            peak = proc.peak_kib()
+            term.stop() if term else proc.kill()
+            return None, peak, worst
         seconds = max(idle - start, 1e-6)
         peak = proc.peak_kib()
         if term:

@@ -25,13 +25,17 @@ NAMES = ('startup', 'receive', 'storm', 'held', 'memo')
 SIZES = {
     'linux': dict(receive=[8, 32, 64], storm=[250, 1000, 2000], held=10000, memo=20000),
     'windows': dict(receive=[1, 2, 4], storm=[250, 1000], held=10000, memo=20000),
-    'tiny': dict(receive=[0.25], storm=[20], held=20, memo=200),
+    # Fewer clients than the system's accept queue holds, a flood of tens of KiB: seconds under Wine.
+    'tiny': dict(receive=[0.0625], storm=[10], held=10, memo=200),
 }
 
 
 class Context:
     def __init__(self, build, desktop, tiny, timeout, long_run):
         self.storm_deadline = 60 if tiny else 300
+        # How long after the last byte of a Send to all a storm's clients listen for more: the program
+        # sends to all of them in one handler, so a second copy would follow at once.
+        self.send_grace_ms = 200 if tiny else 2000
         self.build = build
         self.desktop = desktop
         self.tiny = tiny

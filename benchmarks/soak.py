@@ -18,6 +18,7 @@ from soak import backpressure, bad_input, churn, flood, hostile
 from soak.common import Outcome
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WINE_PREFIX = os.path.join(ROOT, 'scripts', 'wine-prefix')
 NAMES = ('churn', 'flood', 'backpressure', 'hostile', 'badinput')
 MARK = 'SOAK-OUTCOME '
 
@@ -25,7 +26,8 @@ MARK = 'SOAK-OUTCOME '
 SIZES = {
     'linux': dict(rounds=10, per_round=1000, flood_mib=64, memo_lines=20000, sends=5, long_line=1 << 20, slow=100),
     'windows': dict(rounds=10, per_round=1000, flood_mib=2, memo_lines=4000, sends=30, long_line=1 << 20, slow=100),
-    'tiny': dict(rounds=2, per_round=50, flood_mib=0.5, memo_lines=200, sends=3, long_line=1 << 16, slow=20),
+    # Seconds under Wine: they only show that each run still works.
+    'tiny': dict(rounds=2, per_round=20, flood_mib=0.0625, memo_lines=200, sends=3, long_line=1 << 14, slow=20),
 }
 
 
@@ -55,11 +57,15 @@ def run_case(name, ctx, sizes):
 
 def in_namespace(args):
     """Runs the bad-input case again in a network namespace of its own with only loopback up. The
-    Windows build gets a Wine prefix of its own there, so its Wine server starts inside too."""
+    Windows build gets a Wine prefix of its own there, a copy of this run's, so its Wine server starts
+    inside too."""
     env = dict(os.environ)
     if args.kind == 'windows':
-        env['WINE_RUN_PREFIX'] = os.path.join(args.build_dir or os.path.join(ROOT, 'build', 'windows'),
-                                              'wineprefix-netns')
+        build = Build(ROOT, args.kind, args.build_dir)
+        prefix = os.environ.get('WINE_RUN_PREFIX') or os.path.join(build.dir, 'wine', 'prefix')
+        env['WINE_RUN_PREFIX'] = prefix + '-netns'
+        subprocess.run([WINE_PREFIX, 'make', prefix], check=True)
+        subprocess.run([WINE_PREFIX, 'make', prefix + '-netns', prefix], check=True)
     argv = ['unshare', '--net', '--', 'sh', '-c', 'ip link set lo up && exec "$@"', 'sh',
             sys.executable, os.path.abspath(__file__), args.kind, 'badinput', '--inside-namespace']
     if args.tiny:
@@ -113,6 +119,9 @@ def main():
             except Exception:
                 o = Outcome('bad input', faults=[traceback.format_exc()[-1500:]])
             print(MARK + json.dumps(vars(o)), flush=True)
+            if args.kind == 'windows':
+                # Its Wine server ends with the namespace: a later run must start one in its own.
+                subprocess.run([WINE_PREFIX, 'end', os.environ['WINE_RUN_PREFIX']])
             return 0
         outcomes = []
         for name in names:

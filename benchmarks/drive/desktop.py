@@ -39,6 +39,8 @@ class Desktop:
                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self._processes.append(self._probe)
         self._probe_lock = threading.Lock()  # watchers click from threads of their own
+        # False once a click may have left the pointer over a control.
+        self.pointer_aside = True
 
     def _start_xvfb(self):
         """Takes the first display number whose lock file it can make, as scripts/xvfb.sh does; the
@@ -87,11 +89,20 @@ class Desktop:
 
     def click(self, x, y):
         self._ask('click %d %d' % (x, y))
+        self.pointer_aside = False
 
     def probe(self, x, y, region, timeout_ms=60000):
         """Clicks at x, y; milliseconds until `region` (x, y, w, h) of the screen changes, None past the timeout."""
         answer = self._ask('probe %d %d %d %d %d %d %d' % ((x, y) + tuple(region) + (timeout_ms,)))
+        self.pointer_aside = False
         return None if answer == 'timeout' else float(answer)
+
+    def park(self):
+        """Puts the pointer in the screen's bottom-right corner, off every window: a pointer left over
+        a control keeps Wine polling it for hover, so the program would never look idle. Only once the
+        last click has been handled: a button that sees the pointer leave first takes no click."""
+        self._ask('park')
+        self.pointer_aside = True
 
     def wait_window(self, title, pid=0, timeout_ms=60000):
         """(milliseconds waited, window id) once a window titled `title` is viewable, or None."""

@@ -87,6 +87,10 @@ class LinuxScreen:
     def checked(self, control):
         return control.ref.get_state_set().contains(self.Atspi.StateType.CHECKED)
 
+    def focused(self, control):
+        """True when `control` has the keyboard focus."""
+        return control.ref.get_state_set().contains(self.Atspi.StateType.FOCUSED)
+
     def length(self, control):
         return self.Atspi.Text.get_character_count(control.ref)
 

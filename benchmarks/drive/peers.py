@@ -1,4 +1,5 @@
 """Plain loopback peers of the program: sockets written here, never the program's own elements."""
+import queue
 import random
 import socket
 import struct
@@ -129,19 +130,45 @@ class Storm:
                                       str(connect_timeout_ms)], text=True,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.started = time.monotonic()
+        self._lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+        self._connected = None
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self._lines.put(line)
+        self._lines.put('')
+
+    def _answer(self, timeout=None):
+        try:
+            return self._lines.get(timeout=timeout).split()
+        except queue.Empty:
+            return None
+
+    def connects_ended(self):
+        """True once every connect has ended, connected or failed; does not wait."""
+        if self._connected is None:
+            words = self._answer(timeout=0)
+            if words is not None:
+                self._take_connected(words)
+        return self._connected is not None
+
+    def _take_connected(self, words):
+        if not words or words[0] != 'connected':
+            raise RuntimeError('storm ended early')
+        self._connected = int(words[1]), int(words[2]), float(words[3])
 
     def wait_connected(self):
         """(connected, failed, ms) once every connect has ended."""
-        words = self.proc.stdout.readline().split()
-        if not words or words[0] != 'connected':
-            raise RuntimeError('storm ended early')
-        return int(words[1]), int(words[2]), float(words[3])
+        if self._connected is None:
+            self._take_connected(self._answer())
+        return self._connected
 
     def expect(self, count, grace_ms):
         """After something was sent to all: (exact, more, less, monotonic seconds of the last byte)."""
         self.proc.stdin.write('expect %d %d\n' % (count, grace_ms))
         self.proc.stdin.flush()
-        words = self.proc.stdout.readline().split()
+        words = self._answer()
         return int(words[1]), int(words[2]), int(words[3]), float(words[4]) / 1000.0
 
     def close(self):
@@ -156,23 +183,24 @@ class Storm:
 
 
 def established(port):
-    """Server-side ends of established loopback connections on `port`, and the listener's accept
-    queue length: accepted = first - second."""
-    conns, queue = 0, 0
+    """Server-side ends of established loopback connections on `port`, the listener's accept queue
+    length (accepted = first - second), and the connections still in their handshake."""
+    conns, queue_length, handshakes = 0, 0, 0
     hexport = ':%04X' % port
-    for name in ('/proc/net/tcp',):
-        with open(name) as f:
-            next(f)
-            for line in f:
-                fields = line.split()
-                local, state = fields[1], fields[3]
-                if not local.endswith(hexport):
-                    continue
-                if state == '01':
-                    conns += 1
-                elif state == '0A':
-                    queue += int(fields[4].split(':')[1], 16)
-    return conns, queue
+    with open('/proc/net/tcp') as f:
+        next(f)
+        for line in f:
+            fields = line.split()
+            local, state = fields[1], fields[3]
+            if not local.endswith(hexport):
+                continue
+            if state == '01':
+                conns += 1
+            elif state == '03':
+                handshakes += 1
+            elif state == '0A':
+                queue_length += int(fields[4].split(':')[1], 16)
+    return conns, queue_length, handshakes
 
 
 def tcp_entries():

@@ -5,6 +5,14 @@ import tempfile
 import time
 
 
+class StillBusy(RuntimeError):
+    """A wait for idleness ran out: what was measured would be the timeout, not the program."""
+
+
+class Ended(RuntimeError):
+    """The program ended while something of it was waited for."""
+
+
 def _read(path):
     try:
         with open(path) as f:
@@ -17,12 +25,12 @@ class Process:
     """A started program. `argv` runs it; under Wine the process that shows the windows is the one
     started (the loader replaces itself with the Windows program), so the figures are its own."""
 
-    def __init__(self, argv, env, cwd=None):
+    def __init__(self, argv, env, cwd=None, stdout=subprocess.DEVNULL):
         self.home = tempfile.TemporaryDirectory(prefix='tcpterm-home-')
         env = dict(env, HOME=self.home.name, XDG_RUNTIME_DIR=self.home.name)
         self._stderr = open(os.path.join(self.home.name, 'stderr.txt'), 'w+b')
         self.popen = subprocess.Popen(argv, env=env, cwd=cwd or self.home.name,
-                                      stdout=subprocess.DEVNULL, stderr=self._stderr)
+                                      stdout=stdout, stderr=self._stderr)
         self.pid = self.popen.pid
         self.started = time.monotonic()
 
@@ -73,12 +81,16 @@ class Process:
 
     def wait_idle(self, quiet=0.15, busy_share=0.02, timeout=600.0):
         """Waits until the process has used under `busy_share` of one CPU for `quiet` seconds; the
-        monotonic time at which that quiet stretch began, or None past `timeout`."""
+        monotonic time at which that quiet stretch began. A process still busy after `timeout`
+        seconds raises StillBusy, one that ended raises Ended: neither is ever taken for idle."""
         step = 0.01
-        deadline = time.monotonic() + timeout
-        samples = [(time.monotonic(), self.cpu_seconds())]
-        while time.monotonic() < deadline:
+        started = time.monotonic()
+        deadline = started + timeout
+        samples = [(started, self.cpu_seconds())]
+        while True:
             time.sleep(step)
+            if not self.running():
+                raise Ended('the program ended (exit code %s) while it was waited for' % self.popen.poll())
             samples.append((time.monotonic(), self.cpu_seconds()))
             now, cpu = samples[-1]
             while len(samples) > 2 and now - samples[1][0] >= quiet:
@@ -86,9 +98,10 @@ class Process:
             first_time, first_cpu = samples[0]
             if now - first_time >= quiet and cpu - first_cpu <= busy_share * (now - first_time):
                 return first_time
-            if not self.running():
-                return None
-        return None
+            if now >= deadline:
+                share = (cpu - first_cpu) / max(now - first_time, 1e-9)
+                raise StillBusy('the program was still busy after %.0f s (%.0f%% of a CPU)'
+                                % (now - started, 100 * share))
 
     def running(self):
         return self.popen.poll() is None

@@ -5,6 +5,7 @@ import time
 
 from .control import plain_lines
 from .process import Process
+from .until import until
 
 TITLE = 'TCP-терминал'
 
@@ -122,29 +123,51 @@ class Terminal:
     def click_caption(self, kind, caption):
         self.click(self.find(kind, caption)[0])
 
+    def focus(self, control, timeout=10.0):
+        """Clicks `control` and waits until it has the keyboard focus, which follows the click a moment
+        later (keys sent before would go elsewhere); False when it never gets it."""
+        self.click(control)
+        return bool(until(lambda: self.screen.focused(control), timeout))
+
+    def wait_handled(self):
+        """Returns once the window has handled all the input given to it so far: input is handled in
+        order, so a check box clicked after it shows itself changed (and is clicked back)."""
+        self.refresh()  # the boxes move when the list of connections shows or hides
+        box = self.check_box('n')
+        for _ in range(2):
+            was = self.screen.checked(box)
+            answered = self.desktop.probe(*box.center(), region=box.rect, timeout_ms=60000) is not None
+            # What changed on the screen may be the pointer's hover over the box: its state tells.
+            if not answered or not until(lambda: self.screen.checked(box) != was, 30):
+                raise RuntimeError('the window does not take a click')
+
+    def wait_idle(self, timeout):
+        """Waits until the program is idle (see Process.wait_idle), with the pointer put aside first
+        once the window has handled the last click."""
+        if not self.desktop.pointer_aside:
+            self.wait_handled()
+            self.desktop.park()
+        return self.process.wait_idle(timeout=timeout)
+
     def replace_text(self, edit, text, attempts=5):
         """Clicks into a one-line edit, selects all it holds and types `text` over it; reads it back, and
-        types again when the keys went elsewhere (the keyboard focus follows the click a moment later)."""
+        types again when the keys went elsewhere."""
         for attempt in range(attempts):
-            self.click(edit)
-            time.sleep(0.05 if self.build.kind == 'linux' else 0.5 * (attempt + 1))
+            if not self.focus(edit):
+                continue
             self.desktop.keys('End', 'shift+Home', 'BackSpace')
             if len(text) > 20:
                 # A long text is pasted, as a user would.
                 self.desktop.put_clipboard(text.encode())
-                time.sleep(0.3)
                 self.desktop.keys('ctrl+v')
-                time.sleep(0.3)
             else:
                 # Wine drops keys that come faster than its input thread takes them, the more so on a
-                # busy machine.
-                delay = 5 if self.build.kind == 'linux' else 60 * (attempt + 1)
+                # busy machine: each new attempt types slower.
+                delay = 5 if self.build.kind == 'linux' else 20 * (attempt + 1)
                 self.desktop.type_text(text, delay_ms=delay)
-            shown = self.screen.text(edit)
-            if shown == text:
+            if until(lambda: self.screen.text(edit) == text, 3):
                 return True
-            time.sleep(0.2)
-        self.last_typing_miss = (text, shown)
+        self.last_typing_miss = (text, self.screen.text(edit))
         return False
 
     def paste_into_memo(self, data, timeout=600.0):
@@ -158,11 +181,8 @@ class Terminal:
         while time.monotonic() < deadline:
             # Wine takes the X clipboard over a moment after it changed: a paste may find it empty.
             self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
-            retry = time.monotonic() + 3.0
-            while time.monotonic() < min(retry, deadline):
-                if self.screen.length(memo) >= want:
-                    return True
-                time.sleep(0.1)
+            if until(lambda: self.screen.length(memo) >= want, min(3.0, deadline - time.monotonic())):
+                return True
         return False
 
     def connect(self, role, port, address='127.0.0.1'):
@@ -214,6 +234,10 @@ class Terminal:
 
     def log_tail(self, count):
         return self.screen.tail(self.log(), count)
+
+    def box_shown(self, title='Информация'):
+        """Whether a message box titled `title` shows now."""
+        return self.desktop.wait_window(title, pid=self.process.pid, timeout_ms=0) is not None
 
     def message_box(self, title='Информация', timeout=10.0):
         """Waits for a message box titled `title`; its text, or None when none shows."""

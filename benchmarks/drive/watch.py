@@ -1,6 +1,8 @@
 """Watches how fast the window answers while something else goes on."""
 import threading
 
+from .until import until
+
 
 class ResponseWatch:
     """Clicks a check box of the window every `interval` seconds in a thread of its own and keeps the
@@ -14,6 +16,9 @@ class ResponseWatch:
         self._interval = interval
         self._timeout_ms = timeout_ms
         self._stop = threading.Event()
+        self._go = threading.Event()
+        self._go.set()
+        self._held = threading.Event()
         terminal.refresh()  # the layout may have changed since the window was first read
         self._box = terminal.check_box('n')
         self._clicks = 0
@@ -31,6 +36,24 @@ class ResponseWatch:
                 self.samples.append(ms)
             if self._clicks % 2 == 0:
                 self._stop.wait(self._interval)
+                if not self._go.is_set():
+                    self._held.set()
+                    while not self._go.wait(0.05) and not self._stop.is_set():
+                        pass
+                    self._held.clear()
+
+    def pause(self):
+        """Holds the clicks with the box as it was found, e.g. while the program sends what the box
+        chooses; returns once they are held."""
+        self._go.clear()
+        until(lambda: self._held.is_set() or not self._thread.is_alive(), 180)
+
+    def resume(self):
+        self._go.set()
+
+    def wait_samples(self, count, timeout=120.0):
+        """Waits until `count` clicks have been timed (or have timed out)."""
+        return until(lambda: len(self.samples) + self.timeouts >= count, timeout) is not None
 
     def stop(self):
         self._stop.set()

@@ -83,10 +83,7 @@ class WindowsScreen:
         return found
 
     def checked(self, control):
-        for c in self.controls():
-            if c.ref == control.ref:
-                return c.checked_state == 1
-        return False
+        return int(self._ask('checked %d' % control.ref).split()[1]) == 1
 
     def length(self, control):
         return int(self._ask('length %d' % control.ref).split()[1])
@@ -97,6 +94,10 @@ class WindowsScreen:
 
     def tail(self, control, count):
         return self.text(control)[-count:] if count else ''
+
+    def focused(self, control):
+        """True when `control` has the keyboard focus."""
+        return int(self._ask('focus %d' % control.ref).split()[1]) == control.ref
 
     def handles(self):
         if self.window is None:

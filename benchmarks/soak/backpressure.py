@@ -1,7 +1,6 @@
 """Back-pressure: the program as a server sends several MiB to a client that stops reading and to one
 that reads; the window answers while the first is paused; then it reads: every byte once, in order."""
 import socket
-import time
 
 from drive.terminal import Terminal
 from drive.watch import ResponseWatch
@@ -28,16 +27,15 @@ def run(ctx, memo_count, sends):
         paused.connect((peers.LOOPBACK, port))
         reading = client_from('127.0.0.3', port)
         out.check(term.wait_enabled('Отправить'), 'Send is not enabled with two clients')
-        term.process.wait_idle(timeout=60)
+        term.wait_idle(timeout=60)
         button = term.button('Отправить')
         for _ in range(sends):
             term.click(button)
-        got_reading = receive_exactly(reading, expected, grace=1.0, timeout=ctx.timeout)
-        term.process.wait_idle(timeout=ctx.timeout)
+        got_reading = receive_exactly(reading, expected, term, timeout=ctx.timeout)
         watch = ResponseWatch(term)
-        time.sleep(1.0)
+        watch.wait_samples(4)  # clicks answered while the paused client still holds bytes back
         watch.stop()
-        got_paused = receive_exactly(paused, expected, grace=1.0, timeout=ctx.timeout)
+        got_paused = receive_exactly(paused, expected, term, timeout=ctx.timeout)
         out.check(got_reading == expected, 'the reading client got %d of %d bytes, or out of order'
                   % (len(got_reading), len(expected)))
         out.check(got_paused == expected, 'the paused client got %d of %d bytes, or out of order'

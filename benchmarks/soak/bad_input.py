@@ -2,14 +2,21 @@
 outcome the program's rules give. Runs in a network namespace whose only interface is loopback, since
 some of these texts name addresses off this machine and "?" looks names up."""
 import re
-import time
 
 from drive import peers
 from drive.terminal import Terminal
+from drive.until import until
 from .common import Outcome, finish
 
 PORT_TEXTS = ['', '0', '65535', '65536', '99999', '-1', ' 80', '9' * 300]
 ADDRESS_TEXTS = ['', '256.1.1.1', '1.2.3', '::1', 'host.' * 60]
+# Every case with every way of pressing; a tiny run takes a few that lead to each kind of outcome.
+CLIENT_PORT_CASES = [(t, how) for t in PORT_TEXTS for how in ('Connect', 'Enter')]
+ADDRESS_CASES = [(t, how) for t in ADDRESS_TEXTS for how in ('Connect', 'Enter', '?')]
+SERVER_PORT_CASES = CLIENT_PORT_CASES
+TINY_CLIENT_PORT_CASES = [('65536', 'Connect'), ('99999', 'Enter'), ('9' * 300, 'Connect')]
+TINY_ADDRESS_CASES = [('256.1.1.1', 'Connect'), ('256.1.1.1', '?'), ('host.' * 60, 'Enter')]
+TINY_SERVER_PORT_CASES = [('0', 'Connect'), ('65536', 'Enter')]
 FAILURE = 'Узел не найден или проблемы со связью!'
 
 
@@ -32,29 +39,21 @@ def _press(term, how, edit):
     if how == 'Connect':
         term.click(term.button('Соединить'))
     else:
-        term.click(edit)
+        term.focus(edit)
         term.desktop.keys('End', 'Return')
 
 
-def _link_up(term, timeout=3.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        term.refresh()
-        if term.button('Отключить').enabled:
-            return True
-        time.sleep(0.1)
-    return False
+def _link_up(term):
+    """Whether the press brought the link up: the program connects or listens within the press's own
+    handling, so once the window has handled it, the button shows the outcome."""
+    term.wait_handled()
+    term.refresh()
+    return term.button('Отключить').enabled
 
 
 def _disconnect(term):
     term.click(term.button('Отключить'))
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        term.refresh()
-        if term.button('Соединить').enabled:
-            return True
-        time.sleep(0.1)
-    return False
+    return term.wait_enabled('Соединить', timeout=10)
 
 
 def _client_port_case(term, out, text, how, listeners):
@@ -103,8 +102,10 @@ def _address_case(term, out, text, how, listener):
     label = 'address %r, %s' % (text[:12], how)
     if how == '?':
         term.click(term.button('?'))
-        box = term.message_box(timeout=15)
-        term.refresh()
+        # The host check ends in a failure box or with the replying address in the edit.
+        answered = lambda: re.fullmatch(r'\d+\.\d+\.\d+\.\d+', term.text(term.address_edit()) or '')
+        outcome = until(lambda: term.box_shown() or (term.text(term.address_edit()) != text and answered()), 15)
+        box = term.message_box(timeout=5) if outcome is True else None
         shown = term.text(term.address_edit())
         if box is not None:
             out.check(box.startswith(FAILURE) and box.rstrip()[-1:] in ('2', '3'),
@@ -112,8 +113,7 @@ def _address_case(term, out, text, how, listener):
             term.dismiss_box()
             out.figures[label] = 'failure box, code %s' % box.rstrip()[-1:]
         else:
-            out.check(re.fullmatch(r'\d+\.\d+\.\d+\.\d+', shown or '') is not None,
-                      '%s: neither a failure box nor an answering address' % label)
+            out.check(outcome is not None, '%s: neither a failure box nor an answering address' % label)
             out.figures[label] = 'answered: ' + shown
     else:
         _press(term, how, term.address_edit())
@@ -131,20 +131,20 @@ def run(ctx):
     term = Terminal(ctx.build, ctx.desktop)
     try:
         term.click_caption('radio', 'Клиент')
-        for text in PORT_TEXTS:
-            for how in ('Connect', 'Enter'):
-                _client_port_case(term, out, text, how, listeners)
+        for text, how in TINY_CLIENT_PORT_CASES if ctx.tiny else CLIENT_PORT_CASES:
+            _client_port_case(term, out, text, how, listeners)
         term.replace_text(term.port_edit(), str(listener.port))
-        for text in ADDRESS_TEXTS:
-            for how in ('Connect', 'Enter', '?'):
-                _address_case(term, out, text, how, listener)
+        address_cases = TINY_ADDRESS_CASES if ctx.tiny else ADDRESS_CASES
+        for text, how in address_cases:
+            _address_case(term, out, text, how, listener)
         term.click_caption('radio', 'Сервер')
         for l in list(listeners.values()) + [listener]:
             l.close()  # the server's ports must be free
-        for text in PORT_TEXTS:
-            for how in ('Connect', 'Enter'):
-                _server_port_case(term, out, text, how)
-        out.figures['cases'] = len(PORT_TEXTS) * 4 + len(ADDRESS_TEXTS) * 3
+        server_cases = TINY_SERVER_PORT_CASES if ctx.tiny else SERVER_PORT_CASES
+        for text, how in server_cases:
+            _server_port_case(term, out, text, how)
+        out.figures['cases'] = len(address_cases) + len(server_cases) + (
+            len(TINY_CLIENT_PORT_CASES) if ctx.tiny else len(CLIENT_PORT_CASES))
         finish(term, out)
     finally:
         term.stop()

@@ -49,10 +49,10 @@ def _three_get_one_send(term, out, port):
         time.sleep(0.1)
     listed = term.listed()
     out.check(sorted(listed) == ['127.0.0.2', '127.0.0.3', '127.0.0.4'], 'the list shows %r' % listed[:10])
-    term.process.wait_idle(timeout=60)
+    term.wait_idle(timeout=60)
     term.click(term.button('Отправить'))
     for i, s in enumerate(three):
-        got = receive_exactly(s, SENT)
+        got = receive_exactly(s, SENT, term)
         out.check(got == SENT, 'client %d got %r, not one Send' % (i + 1, got[:40]))
         s.close()
     out.check(wait_no_connections(port, 60), 'the three stay open')
@@ -71,7 +71,7 @@ def run(ctx, rounds, per_round):
         _round(port, 20)
         out.check(wait_no_connections(port, ctx.timeout), 'warm-up: connections stay open')
         _three_get_one_send(term, out, port)
-        term.process.wait_idle(timeout=60)
+        term.wait_idle(timeout=60)
         handles0, rss0 = term.handles(), term.process.rss_kib()
         fds0 = term.process.descriptor_targets()
         rss = []
@@ -80,12 +80,12 @@ def run(ctx, rounds, per_round):
         for r in range(rounds):
             opened += _round(port, per_round)
             out.check(wait_no_connections(port, ctx.timeout), 'round %d: connections stay open' % (r + 1))
-            term.process.wait_idle(timeout=ctx.timeout)
+            term.wait_idle(timeout=ctx.timeout)
             rss.append(term.process.rss_kib())
             ctx.log('churn round %d: %d connections so far, %d KiB, %.0f s' % (r + 1, opened, rss[-1],
                                                                               time.monotonic() - started))
         _three_get_one_send(term, out, port)
-        term.process.wait_idle(timeout=60)
+        term.wait_idle(timeout=60)
         handles1 = term.handles()
         grown = sorted((Counter(term.process.descriptor_targets()) - Counter(fds0)).elements())
         out.check(handles1 == handles0, 'descriptors/handles %d before, %d after %s' % (handles0, handles1, grown))

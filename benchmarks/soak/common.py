@@ -1,4 +1,5 @@
 """What the soak runs share: their outcome record and the program's connections on a port."""
+import socket
 import time
 from dataclasses import dataclass, field
 
@@ -36,32 +37,46 @@ def wait_no_connections(port, timeout):
     return False
 
 
-def receive_exactly(sock, expected, grace=1.0, timeout=60.0):
-    """Reads until `expected` came and nothing more for `grace` s; what came."""
+def receive_exactly(sock, expected, program=None, timeout=60.0):
+    """Reads until `expected` came (or the peer closed, or `timeout`). With `program` (a Terminal), then
+    waits until it is idle, since what it could still send would have been sent by then, and adds what
+    followed."""
     sock.settimeout(0.05)
     got = bytearray()
     deadline = time.monotonic() + timeout
-    quiet_until = None
-    while time.monotonic() < deadline:
+    while len(got) < len(expected) and time.monotonic() < deadline:
         try:
             data = sock.recv(1 << 20)
-            if not data:
-                break
-            got += data
-            quiet_until = None
+        except socket.timeout:
+            continue
         except OSError:
-            pass
-        if len(got) >= len(expected):
-            if quiet_until is None:
-                quiet_until = time.monotonic() + grace
-            elif time.monotonic() > quiet_until:
-                break
+            return bytes(got)
+        if not data:
+            return bytes(got)
+        got += data
+    if program:
+        program.wait_idle(timeout=timeout)
+        got += drain(sock)
+    return bytes(got)
+
+
+def drain(sock):
+    """What has arrived on `sock` and not been read yet; does not wait."""
+    got = bytearray()
+    sock.setblocking(False)
+    while True:
+        try:
+            data = sock.recv(1 << 20)
+        except OSError:
+            break
+        if not data:
+            break
+        got += data
     return bytes(got)
 
 
 def client_from(address, port):
     """A client of the program bound to a loopback source `address` (127.x.y.z), so the list names it."""
-    import socket
     s = socket.socket()
     s.bind((address, 0))
     s.connect((peers.LOOPBACK, port))

@@ -21,7 +21,7 @@ def run(ctx, size_mib):
     try:
         term.connect('Клиент', listener.port)
         out.check(listener.wait_connection(60), 'the program did not connect')
-        term.process.wait_idle(timeout=60)
+        term.wait_idle(timeout=60)
         rss0 = term.process.rss_kib()
         data = random_bytes(int(size_mib * MiB))
         watch = ResponseWatch(term)
@@ -31,7 +31,7 @@ def run(ctx, size_mib):
         while peers.unread(listener.port):
             time.sleep(0.01)
         watch.stop()
-        idle = term.process.wait_idle(timeout=ctx.timeout)
+        idle = term.wait_idle(timeout=ctx.timeout)  # raises past the timeout: no figure then
         after = term.response_ms()
         term.response_ms()  # and back, so the box is as it was
         peak = term.process.peak_kib()
@@ -45,7 +45,7 @@ def run(ctx, size_mib):
             check_log(term, data)
         except AssertionError as e:
             out.faults.append(str(e))
-        out.figures.update(bytes=len(data), seconds=(idle or time.monotonic()) - start,
+        out.figures.update(bytes=len(data), seconds=idle - start,
                            worst_freeze_ms=watch.worst, answer_after_ms=after,
                            rss_before_kib=rss0, peak_kib=peak, bound_kib=bound)
         finish(term, out)

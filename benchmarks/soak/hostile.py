@@ -7,7 +7,7 @@ import time
 from drive import peers
 from drive.terminal import Terminal
 from drive.watch import ResponseWatch
-from .common import Outcome, finish, client_from, receive_exactly, wait_no_connections
+from .common import Outcome, finish, client_from, drain, receive_exactly, wait_no_connections
 
 SENT = b'123qweasd\r\n'
 NORMAL = b'normal-client-line\r\n'
@@ -48,14 +48,16 @@ def run(ctx, long_line_bytes, slow_bytes):
         while time.monotonic() < deadline and '127.0.0.10' not in term.listed():
             time.sleep(0.1)
         normal.sendall(NORMAL)
-        term.process.wait_idle(timeout=ctx.timeout)
+        watch.pause()  # the box it clicks chooses the line end that Send adds
         term.click(term.button('Отправить'))
         got = receive_exactly(normal, SENT, timeout=60)
-        out.check(got == SENT, 'the normal client got %r, not one Send' % got[:40])
+        watch.resume()
         slow.join(ctx.timeout)
         sender.join(ctx.timeout)
-        term.process.wait_idle(timeout=ctx.timeout)
-        watch.stop()
+        watch.stop()  # its clicks would keep the program busy
+        term.wait_idle(timeout=ctx.timeout)
+        got += drain(normal)
+        out.check(got == SENT, 'the normal client got %r, not one Send' % got[:40])
         log = term.text(term.log())
         out.check(NORMAL.strip().decode() in log, "the normal client's line is not in the log")
         out.check('half-closed' in log, "the half-closed client's line is not in the log")
@@ -64,7 +66,7 @@ def run(ctx, long_line_bytes, slow_bytes):
         for s in silent + [half, long_line, normal]:
             s.close()
         out.check(wait_no_connections(port, 60), 'connections stay open after their peers left')
-        term.process.wait_idle(timeout=60)
+        term.wait_idle(timeout=60)
         out.figures.update(worst_freeze_ms=watch.worst, log_characters=len(log), peak_kib=term.process.peak_kib())
         finish(term, out)
     finally:

@@ -24,7 +24,7 @@ def _ours(ctx, lines, expected):
         term.connect('Клиент', listener.port)
         if not listener.wait_connection(60) or not term.wait_enabled('Отправить'):
             raise RuntimeError('the program did not connect')
-        term.process.wait_idle(timeout=ctx.timeout)
+        term.wait_idle(timeout=ctx.timeout)
         button = term.button('Отправить')
         pressed = time.monotonic()
         term.click(button)
@@ -46,7 +46,6 @@ def _plain(ctx, lines, expected):
     try:
         if not listener.wait_connection(60):
             raise RuntimeError('the send loop did not connect')
-        time.sleep(0.2)
         started = time.monotonic()
         listener.connections[0].sendall(b'g')
         last = listener.wait_bytes(len(expected), timeout=ctx.timeout)

@@ -2,6 +2,7 @@
 import time
 
 from drive import peers
+from drive.process import Ended, Process
 from drive.terminal import Terminal
 from drive.watch import ResponseWatch
 from .figures import Figure
@@ -28,39 +29,28 @@ shown_wrong = []  # what the log checks of the run found
 def _one(ctx, data, chunked, ours, capped=True):
     """Seconds until the flood is shown and the receiver is idle; peak memory KiB; worst freeze ms."""
     listener = peers.Listener(keep=False)
+    term = proc = None
     try:
         if ours:
             term = Terminal(ctx.build, ctx.desktop)
             proc = term.process
-            try:
-                term.connect('Клиент', listener.port)
-            except Exception:
-                term.stop()
-                raise
+            term.connect('Клиент', listener.port)
         else:
-            term = None
-            from drive.process import Process
             args = [str(listener.port)] + ([] if capped else ['nocap'])
             proc = Process(ctx.build.command('bare_log', *args), ctx.build.program_env(ctx.desktop))
         if not listener.wait_connection(60):
             raise RuntimeError('no connection from the receiver')
-        proc.wait_idle(timeout=60)
+        receiver = term or proc
+        receiver.wait_idle(timeout=60)
         watch = ResponseWatch(term) if term else None
         start = _flood(listener, data, chunked)
         _wait_read(listener.port, ctx.timeout)
         worst = watch.stop().worst if watch else None
-        idle = proc.wait_idle(timeout=ctx.timeout)
-        if idle is None and not proc.running():
+        try:
+            idle = receiver.wait_idle(timeout=ctx.timeout)
+        except Ended:
             # The 32-bit program under Wine can run out of memory on a long flood: a figure too.
-            peak = proc.peak_kib()
-            term.stop() if term else proc.kill()
-            return None, peak, worst
-        if idle is None:
-            # Still busy at the timeout: no figure for this repeat, and the table says so.
-            shown_wrong.append('a receiver was still busy after %d s' % ctx.timeout)
-            peak = proc.peak_kib()
-            term.stop() if term else proc.kill()
-            return None, peak, worst
+            return None, proc.peak_kib(), worst
         seconds = max(idle - start, 1e-6)
         peak = proc.peak_kib()
         if term:
@@ -69,10 +59,12 @@ def _one(ctx, data, chunked, ours, capped=True):
             except AssertionError as e:
                 shown_wrong.append(str(e))
             term.close()
-        else:
-            proc.kill()
         return seconds, peak, worst
     finally:
+        if term:
+            term.stop()
+        elif proc:
+            proc.kill()
         listener.close()
 
 
@@ -90,7 +82,8 @@ def run(ctx, sizes_mib, repeats):
             for _ in range(repeats):
                 s_ours, m_ours, worst = _one(ctx, data, chunked, ours=True)
                 s_base, m_base, _ = _one(ctx, data, chunked, ours=False)
-                s_free, _, _ = _one(ctx, data, chunked, ours=False, capped=False)
+                # A tiny run shows that each receiver runs; the uncapped control is the capped one's code.
+                s_free = None if ctx.tiny else _one(ctx, data, chunked, ours=False, capped=False)[0]
                 if s_ours is None:
                     rate.note('the program ended during the flood')
                 while shown_wrong:

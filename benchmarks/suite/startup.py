@@ -1,7 +1,5 @@
 """Start-up: from starting the process to its window shown and the process idle, and the memory it then
 holds, against a minimal window of the same toolkit."""
-import time
-
 from drive.process import Process
 from drive.terminal import TITLE
 
@@ -14,9 +12,7 @@ def _one(ctx, program, title):
         shown = ctx.desktop.wait_window(title, pid=proc.pid)
         if shown is None:
             raise RuntimeError(program + ' showed no window')
-        idle = proc.wait_idle(timeout=ctx.timeout)
-        seconds = (idle if idle is not None else time.monotonic()) - proc.started
-        time.sleep(0.3)
+        seconds = proc.wait_idle(timeout=ctx.timeout) - proc.started
         rss = proc.rss_kib()
         ctx.desktop.request_close(shown[1])
         code = proc.wait_exit(30)

@@ -30,14 +30,25 @@ class Server:
             self.control = peers.free_port()
             self.proc = Process(ctx.build.command('plain_accept_send', str(self.port), str(self.control), MEMO_TEXT),
                                 ctx.desktop.env)
-        if not peers.wait_listening(self.port, 60):
+        try:
+            if not peers.wait_listening(self.port, 60):
+                raise RuntimeError('the server does not listen')
+            self.wait_idle(timeout=60)
+        except Exception:
             self.stop()
-            raise RuntimeError('the server does not listen')
-        self.proc.wait_idle(timeout=60)
+            raise
+
+    def wait_idle(self, timeout):
+        return (self.term or self.proc).wait_idle(timeout=timeout)
 
     def accepted(self):
-        conns, queue = peers.established(self.port)
+        conns, queue, _ = peers.established(self.port)
         return max(0, conns - queue)
+
+    def nothing_to_take(self):
+        """No connection waits in the listener's queue or in its handshake."""
+        _, queue, handshakes = peers.established(self.port)
+        return queue == 0 and handshakes == 0
 
     def send(self):
         """Presses Send (or tells the plain loop to send); the monotonic time of the press."""
@@ -57,18 +68,15 @@ class Server:
             self.proc.kill()
 
 
-def wait_accepted(server, count, deadline, stall=35.0):
-    """Waits until `count` are accepted, or nothing more is accepted for `stall` s (longer than the
-    first four SYN retries of a client that the full backlog turned away), or the deadline."""
-    last, last_change = -1, time.monotonic()
+def wait_accepted(server, storm, count, deadline):
+    """Waits until `count` are accepted, or until every connect has ended on the clients' side and no
+    connection is left for the server to take; what it has then is final. Past the deadline, what it
+    has by then."""
     while time.monotonic() < deadline:
-        n = server.accepted()
-        if n >= count:
-            return n
-        if n != last:
-            last, last_change = n, time.monotonic()
-        elif time.monotonic() - last_change > stall:
-            return n
+        if server.accepted() >= count:
+            break
+        if storm.connects_ended() and server.nothing_to_take():
+            break
         time.sleep(0.02)
     return server.accepted()
 
@@ -86,14 +94,13 @@ def storm_once(ctx, count, in_flight, ours, send=True, deadline_s=None):
         try:
             start = storm.started
             deadline = start + (deadline_s or ctx.timeout)
-            accepted = wait_accepted(server, count, deadline)
-            # The watch's own clicks keep a program under Wine from ever looking idle.
+            accepted = wait_accepted(server, storm, count, deadline)
+            # The watch's own clicks would keep the program busy.
             out['worst_ms'] = watch.stop().worst if watch else None
-            idle = server.proc.wait_idle(timeout=max(1.0, deadline - time.monotonic()))
-            done = idle if idle is not None else time.monotonic()
+            idle = server.wait_idle(timeout=max(1.0, deadline - time.monotonic()))
             out['accepted'] = accepted
-            out['seconds'] = done - start
-            out['complete'] = accepted >= count and idle is not None
+            out['seconds'] = idle - start
+            out['complete'] = accepted >= count
             cpu = server.proc.cpu_seconds() - cpu0
             out['cpu_ms_per_accept'] = 1000 * cpu / accepted if accepted else None
             out['rss_per_client_kib'] = (server.proc.rss_kib() - rss0) / accepted if accepted else None
@@ -103,7 +110,7 @@ def storm_once(ctx, count, in_flight, ours, send=True, deadline_s=None):
             if send and out['complete']:
                 storm.wait_connected()
                 pressed = server.send()
-                exact, more, less, last = storm.expect(len(MEMO_TEXT) + 2, 2000)
+                exact, more, less, last = storm.expect(len(MEMO_TEXT) + 2, ctx.send_grace_ms)
                 out['send_seconds'] = last - pressed if last else None
                 out['send_exact'] = exact
                 out['send_wrong'] = more + less
@@ -114,9 +121,13 @@ def storm_once(ctx, count, in_flight, ours, send=True, deadline_s=None):
     return out
 
 
-def run(ctx, counts, repeats, modes=((1, 'one at a time'), (50, '50 in flight'))):
+MODES = ((1, 'one at a time'), (50, '50 in flight'))
+
+
+def run(ctx, counts, repeats):
     figures = []
-    for in_flight, mode in modes:
+    # A tiny run shows that a storm runs: both modes are the same code.
+    for in_flight, mode in MODES[1:] if ctx.tiny else MODES:
         for count in counts:
             t = Figure('storm %s, until all listed' % mode, '%d clients' % count, count, 's')
             cpu = Figure('storm %s, CPU per accept' % mode, '%d clients' % count, count, 'ms')

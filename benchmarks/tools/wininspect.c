@@ -6,6 +6,8 @@
 //   text H        -> "text LENGTH ESCAPED-TEXT" (the whole text)
 //   length H      -> "length N"
 //   handles H     -> "handles N" (handles of the process that owns window H), or "handles -1"
+//   checked H     -> "checked N" (the check state of button H)
+//   focus H       -> "focus F" (the window with the keyboard focus in the thread of window H, or 0)
 //   quit
 #include <windows.h>
 #include <fcntl.h>
@@ -121,6 +123,13 @@ int main(void) {
       if (p && GetProcessHandleCount(p, &count)) printf("handles %lu\n", (unsigned long)count);
       else puts("handles -1");
       if (p) CloseHandle(p);
+    } else if (sscanf(line, "checked %lu", &h) == 1) {
+      printf("checked %ld\n", (long)SendMessageW((HWND)(ULONG_PTR)h, BM_GETCHECK, 0, 0));
+    } else if (sscanf(line, "focus %lu", &h) == 1) {
+      GUITHREADINFO info = {.cbSize = sizeof info};
+      DWORD thread = GetWindowThreadProcessId((HWND)(ULONG_PTR)h, NULL);
+      HWND focus = thread && GetGUIThreadInfo(thread, &info) ? info.hwndFocus : NULL;
+      printf("focus %lu\n", (unsigned long)(ULONG_PTR)focus);
     } else if (strcmp(line, "quit") == 0) {
       break;
     } else {

@@ -2,6 +2,7 @@
 // Commands, one per line on stdin; one answer line each on stdout:
 //   click X Y                      -> ok                  (button 1 at screen X,Y)
 //   probe X Y RX RY RW RH TIMEOUT  -> ms | timeout        (click X,Y, time until the region changes)
+//   park                           -> ok                  (the pointer to the screen's bottom-right corner)
 //   waitwin PID|0 TITLE TIMEOUT    -> ms WINDOW | timeout (a viewable window of that _NET_WM_PID/title)
 //   close WINDOW                   -> ok                  (close request, as a window manager sends)
 //   quit
@@ -165,6 +166,11 @@ int main(void) {
     unsigned long w;
     if (sscanf(line, "click %d %d", &x, &y) == 2) {
       click(x, y);
+      puts("ok");
+    } else if (strncmp(line, "park", 4) == 0) {
+      XTestFakeMotionEvent(dpy, -1, DisplayWidth(dpy, DefaultScreen(dpy)) - 1,
+                           DisplayHeight(dpy, DefaultScreen(dpy)) - 1, CurrentTime);
+      XFlush(dpy);
       puts("ok");
     } else if (sscanf(line, "probe %d %d %d %d %d %d %lf", &x, &y, &rx, &ry, &rw, &rh, &timeout) == 7) {
       probe(x, y, rx, ry, rw, rh, timeout);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int NotMade = 125;  // exit code of a re-run whose network could not be made
-constexpr DWORD RerunLimitMs = 280000;  // a first run also makes its Wine prefix
+constexpr DWORD RerunLimitMs = 120000;
 
 // Wine's calls between its drive letters and the Linux file system; Windows has none of them.
 template <class Call>
@@ -66,12 +66,17 @@ bool WriteWholeFile(const std::wstring& path, const std::string& text) {
 }
 
 // Every Wine process of the re-run must sit in the new namespace, the one that sends ICMP for the
-// test program included, so the re-run gets a Wine prefix of its own with its own Wine server.
+// test program included, so the re-run gets a Wine prefix of its own with its own Wine server: a copy of
+// the test's own prefix, which is much quicker than making one.
 // Arguments: program, filter, work folder, run tag, 1 when the loopback ignores echo requests.
 const char* const RerunScript = R"(work=$3
 if [ "${6:-}" != inside ]; then
+  from=${WINEPREFIX:-}
   exec 9>"$work/lock"
   flock 9
+  if [ ! -f "$work/wineprefix/system.reg" ] && [ -n "$from" ] && [ -f "$from/system.reg" ]; then
+    rm -rf "$work/wineprefix.part" && cp -a "$from" "$work/wineprefix.part" && mv "$work/wineprefix.part" "$work/wineprefix"
+  fi
   if unshare --net true 2>/dev/null; then
     unshare --net /bin/sh "$0" "$1" "$2" "$3" "$4" "$5" inside >"$work/report-$4" 2>&1 9>&-
     echo $? >"$work/done-$4.part"
@@ -88,7 +93,8 @@ export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEARCH=win32 WINEDLLOVERRI
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 wine "$1" --gtest_filter="$2" --gtest_color=no
 code=$?
-wineserver -w
+# The server and what it started end with the re-run, rather than linger in the namespace.
+wineserver -k
 exit $code
 )";
 

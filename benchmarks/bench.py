@@ -93,7 +93,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     figures, failed = [], []
     with Desktop(build.tools_dir, accessibility=args.kind == 'linux') as desktop:
-        ctx = Context(build, desktop, args.tiny, timeout=120 if args.tiny else 900, long_run=120)
+        ctx = Context(build, desktop, args.tiny, timeout=60 if args.tiny else 900, long_run=120)
         for name in names:
             try:
                 before = len(figures)

@@ -108,7 +108,8 @@ def main():
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     sizes = SIZES['tiny' if args.tiny else args.kind]
-    timeout = 180 if args.tiny else 1800
+    # A wait of a tiny run that fails ends well before ctest would end the whole run.
+    timeout = 60 if args.tiny else 1800
     build = Build(ROOT, args.kind, args.build_dir)
     # One desktop for the whole run: the accessibility library keeps to the first bus it joined.
     with Desktop(build.tools_dir, accessibility=build.kind == 'linux') as desktop:

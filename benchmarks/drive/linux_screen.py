@@ -25,6 +25,7 @@ class LinuxScreen:
 
     def __init__(self, desktop, pid, timeout=90.0):
         self.Atspi = _atspi(desktop.env)
+        self.desktop = desktop
         self.pid = pid
         deadline = time.monotonic() + timeout
         self.app = None
@@ -86,6 +87,10 @@ class LinuxScreen:
 
     def checked(self, control):
         return control.ref.get_state_set().contains(self.Atspi.StateType.CHECKED)
+
+    def put_clipboard(self, data):
+        """Puts `data` (UTF-8 bytes) on the desktop's clipboard, as a copy in another program would."""
+        self.desktop.put_clipboard(data)
 
     def focused(self, control):
         """True when `control` has the keyboard focus."""

@@ -158,7 +158,7 @@ class Terminal:
             self.desktop.keys('End', 'shift+Home', 'BackSpace')
             if len(text) > 20:
                 # A long text is pasted, as a user would.
-                self.desktop.put_clipboard(text.encode())
+                self.screen.put_clipboard(text.encode())
                 self.desktop.keys('ctrl+v')
             else:
                 # Wine drops keys that come faster than its input thread takes them, the more so on a
@@ -173,13 +173,12 @@ class Terminal:
     def paste_into_memo(self, data, timeout=600.0):
         """Replaces the memo's text by pasting `data` (UTF-8 bytes) from the clipboard; False when the
         memo does not show it all within `timeout`."""
-        self.desktop.put_clipboard(data)
+        self.screen.put_clipboard(data)
         memo = self.memo()
         self.click(memo)
         want = len(data.decode())
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            # Wine takes the X clipboard over a moment after it changed: a paste may find it empty.
             self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
             if until(lambda: self.screen.length(memo) >= want, min(3.0, deadline - time.monotonic())):
                 return True

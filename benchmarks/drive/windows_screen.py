@@ -95,6 +95,14 @@ class WindowsScreen:
     def tail(self, control, count):
         return self.text(control)[-count:] if count else ''
 
+    def put_clipboard(self, data):
+        """Puts `data` (UTF-8 bytes) on the clipboard as a copy in another Windows program would: Wine's
+        clipboard follows only the X display its server started on, which may not be this one."""
+        self._helper.stdin.write(b'clip %d\n' % len(data) + data)
+        self._helper.stdin.flush()
+        if self._helper.stdout.readline().strip() != b'ok':
+            raise RuntimeError('the clipboard does not take the text')
+
     def focused(self, control):
         """True when `control` has the keyboard focus."""
         return int(self._ask('focus %d' % control.ref).split()[1]) == control.ref

@@ -16,7 +16,7 @@ def run(ctx, memo_count, sends):
         lines = memo_lines(memo_count)
         once = ''.join(line + '\r\n' for line in lines).encode()
         expected = once * sends
-        if not term.paste_into_memo('\n'.join(lines).encode()):
+        if not term.paste_into_memo('\n'.join(lines).encode(), timeout=ctx.timeout):
             raise RuntimeError('the memo does not show the pasted lines')
         port = peers.free_port()
         if not term.serve(port):

@@ -19,7 +19,7 @@ def _ours(ctx, lines, expected):
     listener = peers.Listener()
     term = Terminal(ctx.build, ctx.desktop)
     try:
-        if not term.paste_into_memo('\n'.join(lines).encode()):
+        if not term.paste_into_memo('\n'.join(lines).encode(), timeout=ctx.timeout):
             raise RuntimeError('the memo does not show the pasted lines')
         term.connect('Клиент', listener.port)
         if not listener.wait_connection(60) or not term.wait_enabled('Отправить'):

@@ -7,6 +7,8 @@
 //   length H      -> "length N"
 //   handles H     -> "handles N" (handles of the process that owns window H), or "handles -1"
 //   checked H     -> "checked N" (the check state of button H)
+//   clip N        -> "ok" once the N bytes of UTF-8 that follow the line are on the clipboard (a copy
+//                    in another Windows program of the prefix, whatever X display its Wine server watches)
 //   focus H       -> "focus F" (the window with the keyboard focus in the thread of window H, or 0)
 //   quit
 #include <windows.h>
@@ -84,9 +86,32 @@ static BOOL CALLBACK each_child(HWND w, LPARAM unused) {
   return TRUE;
 }
 
+// Puts text on the clipboard as a Windows program copies it: owned by a window of this program.
+static int put_clipboard(const char* utf8, int size) {
+  static HWND owner;
+  if (!owner) owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+  int length = MultiByteToWideChar(CP_UTF8, 0, utf8, size, NULL, 0);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, ((size_t)length + 1) * sizeof(wchar_t));
+  if (!memory) return 0;
+  wchar_t* text = GlobalLock(memory);
+  MultiByteToWideChar(CP_UTF8, 0, utf8, size, text, length);
+  text[length] = 0;
+  GlobalUnlock(memory);
+  if (!OpenClipboard(owner)) {
+    GlobalFree(memory);
+    return 0;
+  }
+  EmptyClipboard();
+  int ok = SetClipboardData(CF_UNICODETEXT, memory) != NULL;
+  CloseClipboard();
+  if (!ok) GlobalFree(memory);
+  return ok;
+}
+
 int main(void) {
   char line[4096];
   _setmode(_fileno(stdout), _O_BINARY);  // line ends as sent, whatever the C runtime would add
+  _setmode(_fileno(stdin), _O_BINARY);   // and the clipboard's bytes as they come
   setvbuf(stdout, NULL, _IOFBF, 1 << 16);
   while (fgets(line, sizeof line, stdin)) {
     line[strcspn(line, "\r\n")] = 0;
@@ -123,6 +148,11 @@ int main(void) {
       if (p && GetProcessHandleCount(p, &count)) printf("handles %lu\n", (unsigned long)count);
       else puts("handles -1");
       if (p) CloseHandle(p);
+    } else if (sscanf(line, "clip %lu", &h) == 1) {
+      char* utf8 = malloc(h + 1);
+      size_t got = fread(utf8, 1, h, stdin);
+      puts(got == h && put_clipboard(utf8, (int)h) ? "ok" : "error");
+      free(utf8);
     } else if (sscanf(line, "checked %lu", &h) == 1) {
       printf("checked %ld\n", (long)SendMessageW((HWND)(ULONG_PTR)h, BM_GETCHECK, 0, 0));
     } else if (sscanf(line, "focus %lu", &h) == 1) {

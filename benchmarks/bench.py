@@ -24,7 +24,7 @@ NAMES = ('startup', 'receive', 'storm', 'held', 'memo')
 # Sizes per build; under Wine the rich edit takes each MiB so long that the floods are smaller there.
 SIZES = {
     'linux': dict(receive=[8, 32, 64], storm=[250, 1000, 2000], held=10000, memo=20000),
-    'windows': dict(receive=[1, 2, 4], storm=[250, 1000], held=10000, memo=20000),
+    'windows': dict(receive=[1, 2, 4], storm=[250, 1000], held=3000, memo=20000),
     # Fewer clients than the system's accept queue holds, a flood of tens of KiB: seconds under Wine.
     'tiny': dict(receive=[0.0625], storm=[10], held=10, memo=200),
 }

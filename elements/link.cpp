@@ -33,6 +33,7 @@ void FireInteger(const Link& link, int32_t n) {
 }
 
 void FireString(const Link& link, const std::string& s) {
+  if (!link.Handler) return;  // an output linked nowhere: no copy of the text for nobody
   Value d = MakeString(s);
   Fire(link, d);
 }
@@ -48,6 +49,7 @@ void FireStream(const Link& link, Stream* stream) {
 }
 
 void FireValue(const Link& link, const Value& value) {
+  if (!link.Handler) return;
   Value d = value;
   Fire(link, d);
 }

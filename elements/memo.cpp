@@ -30,8 +30,8 @@ void Memo::Initialized() {
 void Memo::Add(Value& value, uint16_t) {
   std::string text = TakeText(value, Link{}, std::string());
   // A value goes on a line of its own; the text never ends in a line break after a non-empty value.
-  if (!ui::LastLineEmpty(Handle())) ui::AppendText(Handle(), "\r\n");
-  ui::AppendText(Handle(), text.empty() ? std::string("\r\n") : text);
+  const char* lineBreak = ui::LastLineEmpty(Handle()) ? "" : "\r\n";
+  ui::AppendText(Handle(), lineBreak + (text.empty() ? std::string("\r\n") : text));
   FireString(OnChange, text);
 }
 

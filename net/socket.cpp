@@ -1,8 +1,6 @@
 #include "net/socket.h"
 
 #include <algorithm>
-#include <chrono>
-#include <deque>
 #include <exception>
 #include <unordered_map>
 
@@ -38,63 +36,32 @@ std::unique_ptr<Socket> Socket::Create() {
   return socket;
 }
 
-Socket* Socket::CreateAccepted(Socket* listener, const Taken& taken) {
+Socket* Socket::CreateAccepted(Socket* listener, sockets::Handle handle, uint32_t peerAddressBE) {
   auto* socket = new Socket;
   socket->parent_ = listener;
-  socket->SetHandle(taken.Handle);
-  socket->address_ = DottedAddress(taken.PeerAddressBE);
+  socket->SetHandle(handle);
+  socket->address_ = DottedAddress(peerAddressBE);
   socket->OnRead = listener->OnRead;
   socket->listEntry_ = registry->SocketList.insert(registry->SocketList.end(), socket);
   listener->clients_.push_back(socket);
-  sockets::AsyncSelect(taken.Handle, sockets::MaskConnected);
+  sockets::AsyncSelect(handle, sockets::MaskConnected);
   return socket;
 }
 
-void Socket::TakeWaiting() {
-  while (taken_.size() < MaxTaken) {
-    Taken taken;
-    sockets::Accepted outcome = sockets::Accepted::NonePending;
-    taken.Handle = sockets::Accept(handle_, taken.PeerAddressBE, outcome);
-    if (outcome == sockets::Accepted::Connection) {
-      taken_.push_back(taken);
-      continue;
-    }
-    // A refused or failed connection made nothing; the ones behind it are still taken.
-    if (outcome != sockets::Accepted::Refused && outcome != sockets::Accepted::Failed) return;
-  }
-}
-
 void Socket::AcceptPending() {
-  // The connections that wait are taken from the system as soon as they are told of, and again
-  // before each one is handed on, so the system's short queue empties while the owner handles one
-  // connection after the other rather than overflow (a peer whose handshake found it full waits a
-  // second or more for the next try). Each is handed on exactly as a single accept is: made, listed,
-  // then OnAccept. After a slice of time the loop gets its turn, and a notification of its own brings
-  // the rest.
-  LifeGuard alive(this);
-  unsigned opened = opened_;
-  auto start = std::chrono::steady_clock::now();
-  for (bool first = true;; first = false) {
-    TakeWaiting();
-    if (taken_.empty()) return;
-    if (!first && std::chrono::steady_clock::now() - start >= AcceptSlice) {
-      sockets::NotifyAgain(handle_, sockets::FdAccept);
+  // One connection per notification, as the system tells of them: each Accept asks for the next
+  // notification, and the system's queue, as long as it allows, holds the rest meanwhile. A refused
+  // or failed connection made nothing; the next one waiting is taken instead.
+  for (;;) {
+    uint32_t peerAddressBE = 0;
+    sockets::Accepted outcome = sockets::Accepted::NonePending;
+    sockets::Handle h = sockets::Accept(handle_, peerAddressBE, outcome);
+    if (outcome == sockets::Accepted::Connection) {
+      Call(OnAccept, CreateAccepted(this, h, peerAddressBE));
       return;
     }
-    Taken next = taken_.front();
-    taken_.pop_front();
-    Socket* client = CreateAccepted(this, next);
-    Call(OnAccept, client);
-    if (!alive.Alive() || opened_ != opened || !Active()) return;  // closed, reopened or destroyed
+    if (outcome != sockets::Accepted::Refused && outcome != sockets::Accepted::Failed) return;
   }
-}
-
-void Socket::DropTaken() {
-  // Taken from the system but never handed on: their peers see them closed, as when a listening
-  // socket closes with connections still in its queue.
-  std::deque<Taken> taken;
-  taken.swap(taken_);
-  for (const Taken& t : taken) sockets::CloseSocket(t.Handle);
 }
 
 Socket::~Socket() {
@@ -143,7 +110,7 @@ void Socket::Bind(int32_t port, const std::string& localAddress) {
   Call(OnOpen, this);
 }
 
-void Socket::Listen(uint16_t backlog) {
+void Socket::Listen(int backlog) {
   if (Active()) sockets::Listen(handle_, backlog);
 }
 
@@ -221,7 +188,6 @@ void Socket::DropPending() {
 
 void Socket::Close() {
   if (!Active()) return;
-  DropTaken();
   sockets::Handle h = handle_;
   sockets::AsyncSelect(h, 0);
   sockets::CloseSocket(h);

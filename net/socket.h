@@ -2,9 +2,7 @@
 // Socket: one stream socket (IPv4, TCP) whose notifications become calls on its owner, always on
 // the GUI thread. All sockets of the process share one notification window, alive from the first
 // socket's creation to the last one's destruction.
-#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -37,7 +35,7 @@ class Socket {
 
   // Only the low 16 bits of a port count. An empty local address means every local address.
   void Bind(int32_t port, const std::string& localAddress = std::string());
-  void Listen(uint16_t backlog);
+  void Listen(int backlog);
   void Connect(int32_t port, const std::string& host);  // blocks; the host must be dotted IPv4
   // Sends every byte in order: what the system cannot take now waits for the socket to take bytes
   // again, and later writes queue behind it. Returns at once.
@@ -58,11 +56,6 @@ class Socket {
   static void Notify(sockets::Handle handle, int event);
   // How many notifications have reached Notify in this process: tells a test whether the loop spins.
   static uint64_t NotificationCount();
-  // The most connections a listening socket holds taken from the system and not yet handed on; more
-  // wait in the system's queue (the backlog given to Listen).
-  static constexpr size_t MaxTaken = 256;
-  // How long one notification hands on connections before the loop gets its turn.
-  static constexpr std::chrono::milliseconds AcceptSlice{10};
 
   // Tells whether a socket outlived a call: an owner may destroy a socket, or itself with it, from
   // inside one of that socket's callbacks.
@@ -77,14 +70,8 @@ class Socket {
 
  private:
   Socket() = default;
-  struct Taken {  // a connection taken from the system, not yet handed on
-    sockets::Handle Handle = sockets::NoHandle;
-    uint32_t PeerAddressBE = 0;
-  };
-  static Socket* CreateAccepted(Socket* listener, const Taken& taken);
+  static Socket* CreateAccepted(Socket* listener, sockets::Handle handle, uint32_t peerAddressBE);
   void AcceptPending();
-  void TakeWaiting();
-  void DropTaken();
   void SetHandle(sockets::Handle h);
   void ForgetHandle();
   void RemoveClient(Socket* client);
@@ -95,7 +82,6 @@ class Socket {
 
   Socket* parent_ = nullptr;        // while this accepted socket is in its listener's client list
   std::vector<Socket*> clients_;    // accepted and still open, in order of acceptance; owned
-  std::deque<Taken> taken_;         // on a listening socket: taken from the system, in order
   sockets::Handle handle_ = sockets::NoHandle;
   unsigned opened_ = 0;              // counts handles taken: a reopened socket may get the same value
   bool writeBlocked_ = false;

@@ -43,7 +43,7 @@ void TcpServer::Open(Value& value, uint16_t) {
   int32_t port = TakeInteger(value, PortPoint, Port);
   Socket::LifeGuard alive(socket_.get());  // a receiver of Opened may destroy this element
   socket_->Bind(port);
-  if (alive.Alive() && socket_->Active()) socket_->Listen(10);
+  if (alive.Alive() && socket_->Active()) socket_->Listen(sockets::LongestBacklog);
 }
 
 void TcpServer::Close(Value&, uint16_t) {

@@ -21,6 +21,11 @@ constexpr int MaskConnected = FdRead | FdWrite | FdClose;
 
 using Dispatch = void (*)(Handle handle, int event);
 
+// The longest queue of connections waiting to be accepted that the system allows: WinSock 2's
+// SOMAXCONN, which asks the provider for its maximum; Linux caps any larger backlog at
+// net.core.somaxconn. A short queue turns clients away whenever the one thread is busy for a moment.
+constexpr int LongestBacklog = 0x7FFFFFFF;
+
 // Reference-counted start of the socket library (WSAStartup 1.1 / nothing); false when it failed.
 bool Start();
 void Stop();
@@ -31,7 +36,7 @@ void DestroyNotifier();
 
 Handle OpenStream();                                        // NoHandle on failure
 bool Bind(Handle h, uint16_t port, uint32_t addressBE);     // addressBE 0: every local address
-void Listen(Handle h, int backlog);
+void Listen(Handle h, int backlog);                         // backlog: at most LongestBacklog
 bool Connect(Handle h, uint16_t port, uint32_t addressBE);  // blocking
 // What became of one call of Accept.
 enum class Accepted {
@@ -51,9 +56,6 @@ int Recv(Handle h, void* bytes, int count);  // > 0 bytes; 0 or -1 ends the read
 int Available(Handle h);                     // bytes readable now; -1 when the query failed
 void CloseSocket(Handle h);
 void AsyncSelect(Handle h, int mask);  // mask 0 cancels; makes the socket non-blocking
-// Delivers `event` for a registered handle once more on a later turn of the loop, behind what waits
-// now; dropped when the handle is closed or unregistered meanwhile.
-void NotifyAgain(Handle h, int event);
 
 constexpr uint32_t NoAddress = 0xFFFFFFFFu;
 uint32_t InetAddr(const std::string& dotted);  // network order; NoAddress when not dotted IPv4

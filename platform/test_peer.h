@@ -24,6 +24,8 @@ Socket Accept(Socket listener, int timeoutMs = 10000);  // None when no connecti
 Socket Connect(uint16_t port, const std::string& from = "127.0.0.1", int timeoutMs = 10000);
 // The same without waiting or running the loop: on loopback the handshake is done by the system.
 Socket StartConnect(uint16_t port, const std::string& from = "127.0.0.1");
+// Whether the handshake of a socket from StartConnect has succeeded; neither waits nor runs the loop.
+bool ConnectDone(Socket s);
 // All the bytes, waiting while the other side does not read; false when the connection failed.
 bool Send(Socket s, const std::string& bytes, int timeoutMs = 10000);
 // What has arrived so far, without waiting. `closed` tells whether the other side closed or reset.

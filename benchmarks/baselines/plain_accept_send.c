@@ -1,4 +1,4 @@
-// A plain server with the program's backlog of 10: accepts every client of PORT at once, reads and
+// A plain server with the program's backlog, the system's longest: accepts every client of PORT at once, reads and
 // drops what they send, and each time a connection comes to CONTROL_PORT sends TEXT and then "\r\n"
 // to every client, as two sends each, as the program's Send does.
 //   plain_accept_send PORT CONTROL_PORT TEXT
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     setrlimit(RLIMIT_NOFILE, &r);
   }
 #endif
-  plain_socket server = plain_listen(atoi(argv[1]), 10);
-  plain_socket control = plain_listen(atoi(argv[2]), 10);
+  plain_socket server = plain_listen(atoi(argv[1]), 0x7FFFFFFF);
+  plain_socket control = plain_listen(atoi(argv[2]), 0x7FFFFFFF);
   if (server == PLAIN_INVALID || control == PLAIN_INVALID) return 1;
   plain_nonblocking(server);
   for (;;) {

@@ -11,32 +11,38 @@ from .common import Outcome, finish, client_from, receive_exactly, wait_no_conne
 SENT = b'123qweasd\r\n'  # the memo's text at start and the ending of both boxes
 
 
-def _round(port, count):
-    """Opens `count` connections, ten at a time, and closes them; every second one with a reset."""
-    opened = 0
-    for start in range(0, count, 10):
-        batch = []
-        for _ in range(min(10, count - start)):
-            try:
-                batch.append(peers.connect(port, timeout=30))
-            except OSError:
-                pass
-        opened += len(batch)
-        for i, s in enumerate(batch):
-            peers.reset(s) if (start + i) % 2 else s.close()
-    return opened
+class Round:
+    """Opens `count` connections, ten at a time, and closes them, every second one with a reset; then
+    waits until the server holds none of them. How many opened, the longest connect, and the round's
+    time until the server let go of the last one."""
+
+    def __init__(self, port, count, timeout):
+        self.opened, self.worst_connect = 0, 0.0
+        started = time.monotonic()
+        for start in range(0, count, 10):
+            batch = []
+            for _ in range(min(10, count - start)):
+                began = time.monotonic()
+                try:
+                    batch.append(peers.connect(port, timeout=30))
+                except OSError:
+                    pass
+                self.worst_connect = max(self.worst_connect, time.monotonic() - began)
+            self.opened += len(batch)
+            for i, s in enumerate(batch):
+                peers.reset(s) if (start + i) % 2 else s.close()
+        self.gone = wait_no_connections(port, timeout)
+        self.seconds = time.monotonic() - started
 
 
-def plain_round_seconds(ctx, per_round):
+def plain_round(ctx, per_round):
     """One round against the plain accept loop with the same backlog, for scale."""
     port = peers.free_port()
     proc = Process(ctx.build.command('plain_accept_send', str(port), str(peers.free_port()), 'x'), ctx.desktop.env)
     try:
         if not peers.wait_listening(port, 60):
-            return None
-        started = time.monotonic()
-        _round(port, per_round)
-        return time.monotonic() - started
+            raise RuntimeError('the plain loop does not listen')
+        return Round(port, per_round, ctx.timeout)
     finally:
         proc.kill()
 
@@ -60,7 +66,7 @@ def _three_get_one_send(term, out, port):
 
 def run(ctx, rounds, per_round):
     out = Outcome('churn')
-    out.figures['plain_round_seconds'] = plain_round_seconds(ctx, per_round)
+    plain = plain_round(ctx, per_round)
     term = Terminal(ctx.build, ctx.desktop)
     try:
         port = peers.free_port()
@@ -68,30 +74,38 @@ def run(ctx, rounds, per_round):
             raise RuntimeError('the server did not start listening')
         # One small pass of everything first, so that what the program opens once on first use and
         # keeps (the Linux build opens one eventfd on its first churn) is open before the count starts.
-        _round(port, 20)
-        out.check(wait_no_connections(port, ctx.timeout), 'warm-up: connections stay open')
+        out.check(Round(port, 20, ctx.timeout).gone, 'warm-up: connections stay open')
         _three_get_one_send(term, out, port)
         term.wait_idle(timeout=60)
         handles0, rss0 = term.handles(), term.process.rss_kib()
         fds0 = term.process.descriptor_targets()
-        rss = []
-        opened = 0
-        started = time.monotonic()
+        rss, seconds = [], []
+        opened, worst = 0, 0.0
+        cpu0 = term.process.cpu_seconds()
         for r in range(rounds):
-            opened += _round(port, per_round)
-            out.check(wait_no_connections(port, ctx.timeout), 'round %d: connections stay open' % (r + 1))
+            done = Round(port, per_round, ctx.timeout)
+            out.check(done.gone, 'round %d: connections stay open' % (r + 1))
+            opened += done.opened
+            worst = max(worst, done.worst_connect)
+            seconds.append(done.seconds)
             term.wait_idle(timeout=ctx.timeout)
             rss.append(term.process.rss_kib())
-            ctx.log('churn round %d: %d connections so far, %d KiB, %.0f s' % (r + 1, opened, rss[-1],
-                                                                              time.monotonic() - started))
+            ctx.log('churn round %d: %d connections so far, %d KiB, %.3f s' % (r + 1, opened, rss[-1], done.seconds))
+        cpu = term.process.cpu_seconds() - cpu0
         _three_get_one_send(term, out, port)
         term.wait_idle(timeout=60)
         handles1 = term.handles()
         grown = sorted((Counter(term.process.descriptor_targets()) - Counter(fds0)).elements())
         out.check(handles1 == handles0, 'descriptors/handles %d before, %d after %s' % (handles0, handles1, grown))
-        out.figures.update(rounds=rounds, connections=opened, handles_before=handles0, handles_after=handles1,
-                           seconds=round(time.monotonic() - started), rss_before_kib=rss0, rss_after_kib=rss[-1] if rss else rss0,
-                           growth_per_round_kib=(rss[-1] - rss[0]) / (len(rss) - 1) if len(rss) > 1 else 0)
+        seconds.sort()
+        out.figures.update(rounds=rounds, connections=opened, round_s_median=round(seconds[len(seconds) // 2], 3),
+                           round_s_worst=round(seconds[-1], 3), plain_round_s=round(plain.seconds, 3),
+                           worst_connect_ms=round(1000 * worst, 1),
+                           plain_worst_connect_ms=round(1000 * plain.worst_connect, 1),
+                           cpu_ms_per_connection=round(1000 * cpu / max(opened, 1), 3),
+                           handles_before=handles0, handles_after=handles1,
+                           rss_before_kib=rss0, rss_after_kib=rss[-1] if rss else rss0,
+                           growth_per_round_kib=(rss[-1] - rss[0]) // (len(rss) - 1) if len(rss) > 1 else 0)
         finish(term, out)
     finally:
         term.stop()

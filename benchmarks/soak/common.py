@@ -33,7 +33,7 @@ def wait_no_connections(port, timeout):
     while time.monotonic() < deadline:
         if server_sockets(port) == 0:
             return True
-        time.sleep(0.05)
+        time.sleep(0.002)
     return False
 
 

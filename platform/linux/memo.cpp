@@ -15,22 +15,29 @@ MemoView* EditorOf(const ui::Control* c) {
   return c && c->kind == ui::Kind::Memo ? static_cast<MemoView*>(c->widget) : nullptr;
 }
 
-// The text is a zero-terminated string to the system; CR LF, CR and LF each break a line.
-QString EditorText(const std::string& cp1251) {
+// The text is a zero-terminated string to the system; CR LF, CR and LF each break a line. Appended in
+// place: a long list is added to a line at a time.
+void AppendEditorText(QString& out, const std::string& cp1251) {
   const size_t length = std::min(cp1251.size(), cp1251.find('\0'));
-  QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
-  QChar* out = text.data();
+  const qsizetype start = out.size();
+  out.resize(start + static_cast<qsizetype>(length));
+  QChar* to = out.data() + start;
   qsizetype n = 0;
   for (size_t i = 0; i < length; ++i) {
     const auto b = static_cast<unsigned char>(cp1251[i]);
     if (b == '\r') {
-      out[n++] = u'\n';
+      to[n++] = u'\n';
       if (i + 1 < length && cp1251[i + 1] == '\n') ++i;
     } else {
-      out[n++] = CharFromCp1251(b);
+      to[n++] = CharFromCp1251(b);
     }
   }
-  text.truncate(n);
+  out.truncate(start + n);
+}
+
+QString EditorText(const std::string& cp1251) {
+  QString text;
+  AppendEditorText(text, cp1251);
   return text;
 }
 
@@ -96,11 +103,10 @@ void MemoView::SetContent(const QString& text) {
   Schedule();
 }
 
-void MemoView::AppendContent(const QString& text) {
-  if (text.isEmpty()) return;
-  pending_ += text;
+QString& MemoView::AppendTarget() {
   appended_ = true;
   Schedule();
+  return pending_;
 }
 
 bool MemoView::EndsWithEmptyLine() const {
@@ -186,5 +192,7 @@ bool ui::LastLineEmpty(Control* c) {
 }
 
 void ui::AppendText(Control* c, const std::string& cp1251) {
-  if (MemoView* editor = EditorOf(c)) editor->AppendContent(EditorText(cp1251));
+  MemoView* editor = EditorOf(c);
+  if (!editor || cp1251.empty() || cp1251[0] == '\0') return;
+  AppendEditorText(editor->AppendTarget(), cp1251);
 }

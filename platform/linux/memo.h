@@ -14,7 +14,8 @@ class MemoView : public QPlainTextEdit {
   explicit MemoView(QWidget* parent);
 
   void SetContent(const QString& text);  // lines ended by '\n'
-  void AppendContent(const QString& text);
+  // Where text appended now goes (lines ended by '\n'); it is shown with the rest when the loop runs.
+  QString& AppendTarget();
   bool EndsWithEmptyLine() const;
   // Hands what was set or appended to the editor now.
   void ShowPending();

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <memory>
 #include <unordered_map>
@@ -63,7 +64,6 @@ class Watch {
   // Each ends with the dispatch: the owner may close the handle inside it, which deletes this watch.
   void ReadReady(uint32_t events);
   void WriteReady(uint32_t events);
-  void DeliverAgain(int event) { Deliver(event); }
   // After an event: the set stops reporting what no longer waits for an event.
   void Settle() {
     if (interest_ != Wanted()) Register(Wanted());
@@ -160,19 +160,6 @@ Watch* Current(uint64_t data) {
   return w && w->Serial() == uint32_t(data >> 32) ? w : nullptr;
 }
 
-// A notification the layer asked for once more (NotifyAgain), for the registration it was asked for.
-class AgainEvent final : public QEvent {
- public:
-  static QEvent::Type Kind() {
-    static const auto kind = QEvent::Type(QEvent::registerEventType());
-    return kind;
-  }
-  AgainEvent(sockets::Handle h, uint32_t serial, int event) : QEvent(Kind()), For(h), Serial(serial), Event(event) {}
-  const sockets::Handle For;
-  const uint32_t Serial;
-  const int Event;
-};
-
 // The toolkit's notifier on the epoll set; "Socket" is its name, the parent its application.
 class Notifier final : public QSocketNotifier {
  public:
@@ -182,34 +169,37 @@ class Notifier final : public QSocketNotifier {
 
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == AgainEvent::Kind()) {
-      auto* again = static_cast<AgainEvent*>(e);
-      Watch* w = WatchOf(again->For);
-      if (w && w->Serial() == again->Serial) w->DeliverAgain(again->Event);
-      return true;  // this notifier may be gone by now
-    }
     if (e->type() != QEvent::SockAct) return QSocketNotifier::event(e);
     Ready();
     return true;  // this notifier may be gone by now
   }
 
  private:
-  // A bounded batch a turn: what stays ready keeps the set readable for the next turn.
+  // Notifications come batch after batch for a slice of time, as WinSock's queued messages all come
+  // before the window is painted again: a storm of connections then costs one paint a slice rather
+  // than one each. What stays ready after the slice keeps the set readable for the next turn.
   static void Ready() {
+    const auto sliceEnd = std::chrono::steady_clock::now() + Slice;
+    const unsigned serial = notifierSerial;
     epoll_event events[256];
-    int count;
-    do {
-      count = epoll_wait(epollSet, events, 256, 0);
-    } while (count < 0 && errno == EINTR);
-    unsigned serial = notifierSerial;
-    for (int i = 0; i < count && notifierSerial == serial; ++i) {
-      if (Watch* w = Current(events[i].data.u64)) w->ReadReady(events[i].events);
-      if (notifierSerial != serial) break;
-      if (Watch* w = Current(events[i].data.u64)) w->WriteReady(events[i].events);
-      if (notifierSerial != serial) break;
-      if (Watch* w = Current(events[i].data.u64)) w->Settle();
+    for (;;) {
+      int count;
+      do {
+        count = epoll_wait(epollSet, events, 256, 0);
+      } while (count < 0 && errno == EINTR);
+      if (count <= 0) return;
+      for (int i = 0; i < count; ++i) {
+        if (Watch* w = Current(events[i].data.u64)) w->ReadReady(events[i].events);
+        if (notifierSerial != serial) return;
+        if (Watch* w = Current(events[i].data.u64)) w->WriteReady(events[i].events);
+        if (notifierSerial != serial) return;
+        if (Watch* w = Current(events[i].data.u64)) w->Settle();
+      }
+      if (std::chrono::steady_clock::now() >= sliceEnd) return;
     }
   }
+
+  static constexpr std::chrono::milliseconds Slice{10};
 };
 
 Notifier* notifier = nullptr;
@@ -400,11 +390,6 @@ void sockets::AsyncSelect(Handle h, int mask) {
   std::unique_ptr<Watch>& w = watches[h];
   if (!w) w = std::make_unique<Watch>(int(h));
   w->Select(mask);
-}
-
-void sockets::NotifyAgain(Handle h, int event) {
-  Watch* w = WatchOf(h);
-  if (w && notifier) QCoreApplication::postEvent(notifier, new AgainEvent(h, w->Serial(), event));
 }
 
 uint32_t sockets::InetAddr(const std::string& dotted) {

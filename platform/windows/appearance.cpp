@@ -57,7 +57,10 @@ void ui::SetText(Control* control, const std::string& cp1251) {
     RichAppend(control, cp1251, control->TextColor, 0);
     return;
   }
-  control->PendingAppend.clear();
+  if (control->Kind == Kind::Memo) {
+    win::ReplaceMemoText(control, cp1251);
+    return;
+  }
   control->SettingText = true;
   SetWindowTextW(control->Window, win::WideFrom1251(cp1251).c_str());
   control->SettingText = false;

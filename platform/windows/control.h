@@ -54,6 +54,10 @@ struct ui::Control {
   // Memo: appended text not yet handed to the control. Every message to the memo hands it over
   // first, so nobody sees the difference; a thousand appends in a row cost one update.
   std::wstring PendingAppend;
+  // Memo: its text was set anew, and PendingAppend is then all of it. Handed over as the change from
+  // what is shown, so a list set whole again for every new line lays out just that line.
+  bool PendingReplace = false;
+  bool AppendedAfterReplace = false;  // the caret then ends at the end, as after an append
 };
 
 namespace win {
@@ -97,6 +101,8 @@ ui::Control* NextInTabOrder(ui::Control* window, ui::Control* from, bool backwar
 
 constexpr UINT FlushAppendsMessage = WM_APP + 1;  // posted after the first pending append
 void FlushAppends(ui::Control* memo);
+// Sets a memo's text as a pending change, handed over with the appends that follow it.
+void ReplaceMemoText(ui::Control* memo, const std::string& cp1251);
 // The log's pending text into the control: all of it, or only this turn's share.
 void FlushLogAppends(ui::Control* rich, bool turnShareOnly);
 // Whether a message may read or change what a control shows, so pending appends go in first.

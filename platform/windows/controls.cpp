@@ -191,6 +191,7 @@ void ui::Destroy(Control* control) {
     control->Parent = nullptr;
   }
   control->PendingAppend.clear();
+  control->PendingReplace = false;
   control->PendingLog.clear();
   control->PendingLogLength = 0;
   HWND window = control->Window;

@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/ui.h"
 #include "platform/windows/codepage.h"
@@ -91,26 +93,62 @@ bool ui::LastLineEmpty(Control* memo) {
   if (!memo || !memo->Window) return true;
   const std::wstring& pending = memo->PendingAppend;
   if (!pending.empty()) return pending.size() >= 2 && pending.compare(pending.size() - 2, 2, L"\r\n") == 0;
+  if (memo->PendingReplace) return true;  // set to no text
   if (GetWindowTextLengthW(memo->Window) == 0) return true;
   LRESULT last = SendMessageW(memo->Window, EM_GETLINECOUNT, 0, 0) - 1;
   LRESULT start = SendMessageW(memo->Window, EM_LINEINDEX, WPARAM(last), 0);
   return start >= 0 && SendMessageW(memo->Window, EM_LINELENGTH, WPARAM(start), 0) == 0;
 }
 
+namespace {
+
+// Handed over at the latest when the message loop runs again, so the screen follows.
+void HandOverSoon(ui::Control* memo) {
+  if (memo->PendingAppend.empty() && !memo->PendingReplace)
+    PostMessageW(memo->Window, win::FlushAppendsMessage, 0, 0);
+}
+
+// The control's text is a zero-terminated string: nothing after a zero byte reaches it.
+std::wstring MemoWide(const std::string& cp1251) { return win::WideFrom1251(cp1251.substr(0, cp1251.find('\0'))); }
+
+}  // namespace
+
 void ui::AppendText(Control* memo, const std::string& cp1251) {
   if (!memo || !memo->Window || cp1251.empty()) return;
-  // Handed over at the latest when the message loop runs again, so the screen follows.
-  if (memo->PendingAppend.empty()) PostMessageW(memo->Window, win::FlushAppendsMessage, 0, 0);
-  memo->PendingAppend += win::WideFrom1251(cp1251);
+  HandOverSoon(memo);
+  memo->AppendedAfterReplace = memo->PendingReplace;
+  memo->PendingAppend += MemoWide(cp1251);
+}
+
+void win::ReplaceMemoText(ui::Control* memo, const std::string& cp1251) {
+  HandOverSoon(memo);
+  memo->PendingReplace = true;
+  memo->AppendedAfterReplace = false;
+  memo->PendingAppend = MemoWide(cp1251);
 }
 
 void win::FlushAppends(ui::Control* memo) {
-  if (memo->PendingAppend.empty() || !memo->Window) return;
+  if ((memo->PendingAppend.empty() && !memo->PendingReplace) || !memo->Window) return;
   std::wstring text;
   text.swap(memo->PendingAppend);
-  int end = GetWindowTextLengthW(memo->Window);
-  SendMessageW(memo->Window, EM_SETSEL, WPARAM(end), LPARAM(end));
+  const bool replace = std::exchange(memo->PendingReplace, false);
   memo->SettingText = true;
-  SendMessageW(memo->Window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  if (replace) {
+    // Only where the new text leaves the shown one is the control's text changed.
+    const std::wstring shown = win::WindowText(memo->Window);
+    const size_t same = size_t(std::mismatch(shown.begin(), shown.end(), text.begin(), text.end()).first - shown.begin());
+    if (same < shown.size() || same < text.size()) {
+      SendMessageW(memo->Window, EM_SETSEL, WPARAM(same), LPARAM(shown.size()));
+      SendMessageW(memo->Window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str() + same));
+    }
+    // The caret where setting the text, and appending after it, would have left it, and in view.
+    const WPARAM caret = memo->AppendedAfterReplace ? WPARAM(text.size()) : 0;
+    SendMessageW(memo->Window, EM_SETSEL, caret, LPARAM(caret));
+    SendMessageW(memo->Window, EM_SCROLLCARET, 0, 0);
+  } else {
+    int end = GetWindowTextLengthW(memo->Window);
+    SendMessageW(memo->Window, EM_SETSEL, WPARAM(end), LPARAM(end));
+    SendMessageW(memo->Window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  }
   memo->SettingText = false;
 }

@@ -114,6 +114,10 @@ sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE, Accept
     // The new socket inherits the listener's registration; until the layer registers it, a close of
     // its peer must not be posted under a handle that no socket has yet (its FD_CLOSE would be lost).
     WSAAsyncSelect(s, window, 0, 0);
+    // Wine closes a connection inside accept when its peer reset it meanwhile, and the next connection
+    // may get the same handle value while a notification of the closed one is still queued: whatever
+    // stands in the queue for this handle now is not this socket's.
+    if (PostMessageA(window, FenceMessage, WPARAM(s), 0)) ++fenced[Handle(s)];
     peerAddressBE = a.sin_addr.s_addr;
     outcome = Accepted::Connection;
     return Handle(s);
@@ -195,11 +199,6 @@ void sockets::AsyncSelect(Handle h, int mask) {
     if (n == 0 || (n == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK))
       PostMessageA(window, NotifyMessage, WPARAM(h), WSAMAKESELECTREPLY(FD_CLOSE, 0));
   }
-}
-
-void sockets::NotifyAgain(Handle h, int event) {
-  // Behind it in the queue stands the fence of a close that comes later, so it never outlives its handle.
-  if (selected.count(h)) PostMessageA(window, NotifyMessage, WPARAM(h), WSAMAKESELECTREPLY(event, 0));
 }
 
 uint32_t sockets::InetAddr(const std::string& dotted) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "app/main_window_scheme.h"
 #include "platform/test_peer.h"
@@ -260,6 +264,25 @@ TEST_F(MainWindowTest, ServerSendsToEveryClientAndListsThemInOrder) {
   EXPECT_EQ(ListText(), "");
   EXPECT_FALSE(SendEnabled());
   EXPECT_TRUE(test_peer::WaitClosed(d));
+}
+
+TEST_F(MainWindowTest, ServerTakesEveryClientThatConnectsWhileItIsAway) {
+  uint16_t port = StartServer();
+  ASSERT_TRUE(ListShown());
+  // Far more clients than a queue of ten held connect while the program is away from its loop, as it
+  // is while it paints or changes a long list: the system completes every handshake meanwhile.
+  constexpr int Clients = 60;
+  std::vector<test_peer::Socket> clients;
+  for (int i = 0; i < Clients; ++i) clients.push_back(test_peer::StartConnect(port, "127.0.0.2"));
+  const auto waitedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto allConnected = [&] { return std::all_of(clients.begin(), clients.end(), test_peer::ConnectDone); };
+  while (!allConnected() && std::chrono::steady_clock::now() < waitedUntil)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(allConnected()) << "clients turned away while the program was busy";
+  // Back in its loop, the program takes and lists every one of them.
+  EXPECT_TRUE(WaitListLines(Clients));
+  for (auto client : clients) test_peer::Close(client);
+  EXPECT_TRUE(WaitListLines(0));
 }
 
 TEST_F(MainWindowTest, ClientDisconnectDisablesSend) {

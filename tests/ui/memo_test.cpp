@@ -178,6 +178,43 @@ TEST_F(MemoTest, AppendTextGoesOnAtTheEndWithoutAChangeEvent) {
   EXPECT_EQ(events.changes, 0) << "only the user's changes are reported";
 }
 
+TEST_F(MemoTest, TextSetAnewOverAShownTextReadsAsSetWhenReadAtOnceOrAfterTheLoop) {
+  struct Case {
+    const char* shown;
+    std::string set;
+    std::vector<std::string> appended;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\nc", "a\r\nb", {}, "a\r\nb"},
+      {"a\r\nb", "a\r\nb\r\nc", {}, "a\r\nb\r\nc"},
+      {"abc", "xyz", {}, "xyz"},
+      {"abc", "abc", {}, "abc"},
+      {"abc", "", {}, ""},
+      {"", "", {"x"}, "x"},
+      {"list\r\none", "", {"list", "\r\n", "two"}, "list\r\ntwo"},
+      {"list\r\none", "list", {"\r\n", "one", "\r\n", "two"}, "list\r\none\r\ntwo"},
+      {"ab", std::string("ab\0cd", 5), {}, "ab"},
+  };
+  for (bool afterTheLoop : {false, true}) {
+    for (const Case& c : cases) {
+      ui::SetText(memo, c.shown);
+      ui::ProcessPendingEvents();
+      ASSERT_EQ(ui::Text(memo), c.shown);
+      ui::SetText(memo, c.set);
+      if (c.appended.empty()) EXPECT_EQ(ui::LastLineEmpty(memo), c.set.empty()) << c.expected;
+      for (const std::string& a : c.appended) ui::AppendText(memo, a);
+      if (afterTheLoop) ui::ProcessPendingEvents();
+      EXPECT_EQ(ui::Text(memo), c.expected) << "shown " << c.shown << (afterTheLoop ? ", after the loop" : "");
+      std::string unbroken = c.expected;
+      unbroken.erase(std::remove_if(unbroken.begin(), unbroken.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
+                     unbroken.end());
+      EXPECT_EQ(Joined(ui::DisplayLines(memo)), unbroken) << "what the memo shows";
+    }
+  }
+  EXPECT_EQ(events.changes, 0) << "only the user's changes are reported";
+}
+
 TEST_F(MemoTest, ReadOnlyMemoIgnoresTypingAndPasting) {
   ui::SetText(memo, "list");
   ui::SetReadOnly(memo, true);

@@ -85,6 +85,13 @@ test_peer::Socket test_peer::StartConnect(uint16_t port, const std::string& from
   return Socket(fd);
 }
 
+bool test_peer::ConnectDone(Socket s) {
+  pollfd p{int(s), POLLOUT, 0};
+  int error = 0;
+  socklen_t length = sizeof error;
+  return poll(&p, 1, 0) > 0 && getsockopt(int(s), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+}
+
 test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int timeoutMs) {
   Socket s = StartConnect(port, from);
   if (s == None) return None;

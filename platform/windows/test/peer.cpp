@@ -105,6 +105,11 @@ test_peer::Socket test_peer::StartConnect(uint16_t port, const std::string& from
   return Socket(s);
 }
 
+bool test_peer::ConnectDone(Socket s) {
+  bool failed = false;
+  return Ready(SOCKET(s), true, &failed) && !failed;
+}
+
 test_peer::Socket test_peer::Connect(uint16_t port, const std::string& from, int timeoutMs) {
   Socket started = StartConnect(port, from);
   if (started == None) return None;

@@ -144,15 +144,40 @@ TEST(Arithmetic, ExclusiveOrAsConfiguredInvertsTheLinkState) {
   EXPECT_EQ(r.Texts(), (std::vector<std::string>{"0", "1"}));
 }
 
-TEST(Arithmetic, OperationsAndFailures) {
-  double result = 0;
-  EXPECT_TRUE(Calculate(Arithmetic::Add, 2, 3, result));
-  EXPECT_EQ(result, 5);
-  EXPECT_TRUE(Calculate(Arithmetic::Xor, 2.6, 1, result));  // nearest integers: 3 ^ 1
-  EXPECT_EQ(result, 2);
-  EXPECT_FALSE(Calculate(Arithmetic::Divide, 1, 0, result));
-  EXPECT_FALSE(Calculate(Arithmetic::Modulo, 1, 0.2, result));
-  EXPECT_FALSE(Calculate(99, 1, 1, result));
+TEST(Arithmetic, EveryOperationAndItsFailures) {
+  struct Case {
+    uint8_t operation;
+    double a, b;
+    bool done;
+    double result;
+  };
+  const Case cases[] = {
+      {Arithmetic::Add, 2, 3, true, 5},
+      {Arithmetic::Add, -1.5, 0.25, true, -1.25},
+      {Arithmetic::Subtract, 2, 3, true, -1},
+      {Arithmetic::Subtract, 0.5, -0.25, true, 0.75},
+      {Arithmetic::Multiply, -4, 2.5, true, -10},
+      {Arithmetic::Divide, 7, 2, true, 3.5},
+      {Arithmetic::Divide, -1, 4, true, -0.25},
+      {Arithmetic::Divide, 1, 0, false, 0},
+      // Bitwise operations and the remainder take the nearest integers, halves to even.
+      {Arithmetic::And, 12, 10, true, 8},
+      {Arithmetic::And, 2.6, 7, true, 3},
+      {Arithmetic::Or, 12, 3, true, 15},
+      {Arithmetic::Or, 2.5, 1, true, 3},
+      {Arithmetic::Xor, 2.6, 1, true, 2},
+      {Arithmetic::Xor, 5, 5, true, 0},
+      {Arithmetic::Modulo, 17, 5, true, 2},
+      {Arithmetic::Modulo, -7, 3, true, -1},
+      {Arithmetic::Modulo, 7.6, 2.5, true, 0},
+      {Arithmetic::Modulo, 1, 0.2, false, 0},
+      {99, 1, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    double result = 0;
+    EXPECT_EQ(Calculate(c.operation, c.a, c.b, result), c.done) << int(c.operation) << ": " << c.a << ", " << c.b;
+    if (c.done) EXPECT_EQ(result, c.result) << int(c.operation) << ": " << c.a << ", " << c.b;
+  }
 }
 
 TEST(ForEach, RaisesEveryItemThenTheEndAndNothingWithoutAnArray) {

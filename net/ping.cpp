@@ -7,7 +7,7 @@
 
 Ping::Ping() {
   // Firing is still off while elements are built, so this reaches nobody in a scheme.
-  if (!sockets::Start()) FireInteger(Failed, 1);
+  if (!sockets::Start()) FireInteger(Failed, int32_t(Failure::NoSocketLibrary));
 }
 
 Ping::~Ping() { sockets::Stop(); }
@@ -16,12 +16,12 @@ void Ping::Check(Value& value, uint16_t) {
   const std::string host = TakeText(value, HostPoint, Host);
   uint32_t address = 0;
   if (!icmp::ResolveHost(host, address)) {
-    FireInteger(Failed, 2);
+    FireInteger(Failed, int32_t(Failure::NoAddress));
     return;
   }
   uint32_t replier = 0;
   if (!icmp::Echo(address, DataSize, Timeout, replier)) {
-    FireInteger(Failed, 3);
+    FireInteger(Failed, int32_t(Failure::NoReply));
     return;
   }
   FireString(Replied, DottedAddress(replier));

@@ -38,7 +38,8 @@ struct Font {
 enum Modifier : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 
 // Windows virtual-key codes are used on both builds.
-constexpr int VkReturn = 13;
+constexpr int VkBack = 8, VkTab = 9, VkReturn = 13, VkEscape = 27, VkEnd = 35, VkHome = 36, VkLeft = 37,
+              VkDelete = 46, VkNumpad0 = 96, VkF1 = 112, VkF2 = 113, VkF4 = 115, VkF6 = 117;
 
 struct Control;  // the toolkit's window or widget, opaque to the elements
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kVkTab = 9;
-constexpr int kVkF4 = 115;
 
 // The control a key press is for: the one with the focus in its window, or the window itself when no
 // control has it. A key a control leaves unhandled goes on to its parents, which must not report it.
@@ -52,13 +50,13 @@ void BreakLine(MemoView* memo) {
 // What the key does besides being reported; true when it is used up here.
 bool HandleKey(ui::Control* c, const QKeyEvent& e, int vk) {
   const Qt::KeyboardModifiers mods = e.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (vk == kVkF4 && mods == Qt::AltModifier) {
+  if (vk == ui::VkF4 && mods == Qt::AltModifier) {
     ui::Control* window = c;
     while (window->parent) window = window->parent;
     ui::Close(window);
     return true;
   }
-  if (vk == kVkTab && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+  if (vk == ui::VkTab && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
     return qtui::MoveFocus(c, !(mods & Qt::ShiftModifier) && e.key() != Qt::Key_Backtab);
   if (IsEnter(e) && c->kind == ui::Kind::Edit) return true;  // no default button, no beep
   if (IsEnter(e) && c->kind == ui::Kind::Memo && mods == Qt::ShiftModifier) {

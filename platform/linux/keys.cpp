@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <iterator>
 
+#include "platform/ui.h"
+
 namespace {
 
 struct KeyPair {
@@ -38,8 +40,6 @@ constexpr KeyPair kKeypadKeys[] = {
     {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107}, {Qt::Key_Comma, 108}, {Qt::Key_Minus, 109},
     {Qt::Key_Period, 110},   {Qt::Key_Slash, 111},
 };
-constexpr int kVkNumpad0 = 96;
-constexpr int kVkF1 = 112;
 constexpr int kFunctionKeys = 24;
 
 // X11 key codes of the letter and digit rows: a non-Latin layout reports the key where the system
@@ -64,12 +64,12 @@ int Find(const KeyPair* begin, const KeyPair* end, int key) {
 int VirtualKeyOf(const QKeyEvent& event) {
   const int key = event.key();
   if (event.modifiers() & Qt::KeypadModifier) {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return kVkNumpad0 + (key - Qt::Key_0);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return ui::VkNumpad0 + (key - Qt::Key_0);
     if (int vk = Find(std::begin(kKeypadKeys), std::end(kKeypadKeys), key)) return vk;
   }
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
-  if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys) return kVkF1 + (key - Qt::Key_F1);
+  if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys) return ui::VkF1 + (key - Qt::Key_F1);
   if (int vk = Find(std::begin(kKeys), std::end(kKeys), key)) return vk;
   return Find(std::begin(kX11KeyCodes), std::end(kX11KeyCodes), static_cast<int>(event.nativeScanCode()));
 }
@@ -78,10 +78,10 @@ Qt::Key ToolkitKeyOf(int vk, Qt::KeyboardModifiers& extraModifiers) {
   extraModifiers = Qt::NoModifier;
   if (vk >= 'A' && vk <= 'Z') return Qt::Key(Qt::Key_A + (vk - 'A'));
   if (vk >= '0' && vk <= '9') return Qt::Key(Qt::Key_0 + (vk - '0'));
-  if (vk >= kVkF1 && vk < kVkF1 + kFunctionKeys) return Qt::Key(Qt::Key_F1 + (vk - kVkF1));
-  if (vk >= kVkNumpad0 && vk < kVkNumpad0 + 10) {
+  if (vk >= ui::VkF1 && vk < ui::VkF1 + kFunctionKeys) return Qt::Key(Qt::Key_F1 + (vk - ui::VkF1));
+  if (vk >= ui::VkNumpad0 && vk < ui::VkNumpad0 + 10) {
     extraModifiers = Qt::KeypadModifier;
-    return Qt::Key(Qt::Key_0 + (vk - kVkNumpad0));
+    return Qt::Key(Qt::Key_0 + (vk - ui::VkNumpad0));
   }
   for (const KeyPair& p : kKeypadKeys)
     if (p.Vk == vk) {

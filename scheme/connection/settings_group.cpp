@@ -1,6 +1,7 @@
 #include "scheme/connection/settings_group.h"
 
 #include "elements/box_layout.h"
+#include "platform/ui.h"
 
 SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme,
                                                          Control* parentControl) {
@@ -62,7 +63,7 @@ SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme,
 
   EnterKeyCheck = Make<Compare>();
   EnterKeyCheck->Type = Compare::Equal;
-  EnterKeyCheck->Op2 = MakeInteger(13);
+  EnterKeyCheck->Op2 = MakeInteger(ui::VkReturn);
 
   PingButton = Make<Button>(SettingsFrame);
   PingButton->Place(235, 18, 20, 20);

@@ -1,6 +1,7 @@
 #include "scheme/exchange/transmission_group.h"
 
 #include "elements/box_layout.h"
+#include "platform/ui.h"
 
 TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
                                                          Control* parentControl) {
@@ -25,7 +26,7 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
   LineEnum = Make<ForEach>();
 
   SendKeyMask = Make<KeyFilter>();
-  SendKeyMask->Key = 13;
+  SendKeyMask->Key = ui::VkReturn;
   SendKeyMask->Shift = KeyFilter::Down;
   SendKeyMask->Ctrl = KeyFilter::Down;
   SendKeyMask->Alt = KeyFilter::NotExamined;

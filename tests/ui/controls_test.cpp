@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int VkTab = 9, VkEscape = 27, VkEnd = 35, VkHome = 36, VkLeft = 37, VkF2 = 113, VkF6 = 117;
 
 // Writes what a control reports into a journal shared by all controls of a test, in order.
 class Watcher : public ui::Events {
@@ -71,7 +70,7 @@ class Controls : public testing::Test {
 
 TEST_F(Controls, EditReportsEveryKeyAndSwallowsEnter) {
   Watcher& edit = Make(ui::Kind::Edit, window, {10, 10, 200, 22}, "edit", "abc");
-  const int keys[] = {VkLeft, VkHome, VkF2, VkEscape, ui::VkReturn, VkEnd, ui::VkReturn};
+  const int keys[] = {ui::VkLeft, ui::VkHome, ui::VkF2, ui::VkEscape, ui::VkReturn, ui::VkEnd, ui::VkReturn};
   for (int vk : keys) ui_test::PressKey(edit.control, vk);
   EXPECT_EQ(edit.keys, std::vector<int>(std::begin(keys), std::end(keys)));
   EXPECT_EQ(ui::Text(edit.control), "abc") << "Enter adds no line break";
@@ -86,7 +85,7 @@ TEST_F(Controls, SettingTextRaisesNoChangeButTypingDoes) {
     EXPECT_EQ(entry.changes, 0);
     EXPECT_EQ(ui_test::VisibleText(entry.control), "first");
 
-    ui_test::PressKey(entry.control, VkEnd, ui::ModCtrl);
+    ui_test::PressKey(entry.control, ui::VkEnd, ui::ModCtrl);
     ui_test::TypeText(entry.control, "ly");
     EXPECT_EQ(ui::Text(entry.control), "firstly");
     EXPECT_GT(entry.changes, 0);
@@ -163,7 +162,7 @@ TEST_F(Controls, ADisabledGroupBoxTakesNoInputButWhatItHoldsLooksAsBefore) {
   for (Watcher* w : {&radio, &check, &button}) ui_test::Click(w->control);
   EXPECT_EQ(radio.clicks + check.clicks + button.clicks, 0) << "a click went through";
   EXPECT_FALSE(ui::Checked(check.control));
-  ui_test::PressKey(first.control, VkTab);
+  ui_test::PressKey(first.control, ui::VkTab);
   EXPECT_EQ(ui_test::Focused(), last.control) << "Tab passes over what the group holds";
 
   ui::SetEnabled(group.control, true);
@@ -222,15 +221,15 @@ TEST_F(Controls, GroupBoxesHearKeysBeforeTheFocusedControl) {
   Watcher& edit = Make(ui::Kind::Edit, inner.control, {10, 20, 200, 22}, "edit");
   Watcher& button = Make(ui::Kind::Button, window, {450, 10, 80, 30}, "button", "b");
 
-  ui_test::PressKey(edit.control, VkF2);
+  ui_test::PressKey(edit.control, ui::VkF2);
   EXPECT_EQ(journal, (std::vector<std::string>{"inner key 113", "outer key 113", "edit key 113"}));
 
   journal.clear();
-  ui_test::PressKey(button.control, VkF2);
+  ui_test::PressKey(button.control, ui::VkF2);
   EXPECT_EQ(journal, std::vector<std::string>{"button key 113"}) << "a control outside hears it alone";
 
   journal.clear();
-  ui_test::PressKey(edit.control, VkTab);
+  ui_test::PressKey(edit.control, ui::VkTab);
   EXPECT_EQ(journal, (std::vector<std::string>{"inner key 9", "outer key 9", "edit key 9"}));
   EXPECT_EQ(ui_test::Focused(), button.control) << "the key was then handled as usual";
 }
@@ -243,11 +242,11 @@ TEST_F(Controls, ModifiersAreHeldWhileTheKeyIsHandled) {
                            unsigned(ui::ModCtrl | ui::ModShift),
                            unsigned(ui::ModAlt),
                            unsigned(ui::ModCtrl | ui::ModShift | ui::ModAlt)};
-  for (unsigned mods : held) ui_test::PressKey(edit.control, VkF6, mods);
+  for (unsigned mods : held) ui_test::PressKey(edit.control, ui::VkF6, mods);
   // The modifier keys may be reported as keys of their own; the key pressed with them sees them held.
   std::vector<unsigned> atF6;
   for (size_t i = 0; i < edit.keys.size(); ++i)
-    if (edit.keys[i] == VkF6) atF6.push_back(edit.modifiersAtKey[i]);
+    if (edit.keys[i] == ui::VkF6) atF6.push_back(edit.modifiersAtKey[i]);
   EXPECT_EQ(atF6, std::vector<unsigned>(std::begin(held), std::end(held)));
   EXPECT_EQ(ui::ModifierState(), 0u) << "released after the press";
 }
@@ -273,14 +272,14 @@ TEST_F(Controls, TabAndShiftTabFollowTheTabOrder) {
   ui_test::Focus(first);
   std::vector<ui::Control*> forward;
   for (int i = 0; i < 4; ++i) {
-    ui_test::PressKey(ui_test::Focused(), VkTab);
+    ui_test::PressKey(ui_test::Focused(), ui::VkTab);
     forward.push_back(ui_test::Focused());
   }
   EXPECT_EQ(forward, (std::vector<ui::Control*>{button, later, inside, first}));
 
   std::vector<ui::Control*> backward;
   for (int i = 0; i < 4; ++i) {
-    ui_test::PressKey(ui_test::Focused(), VkTab, ui::ModShift);
+    ui_test::PressKey(ui_test::Focused(), ui::VkTab, ui::ModShift);
     backward.push_back(ui_test::Focused());
   }
   EXPECT_EQ(backward, (std::vector<ui::Control*>{inside, later, button, first}));

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int VkBack = 8, VkDelete = 46;
 
 struct MemoEvents : ui::Events {
   int changes = 0;
@@ -220,7 +219,7 @@ TEST_F(MemoTest, ReadOnlyMemoIgnoresTypingAndPasting) {
   ui::SetReadOnly(memo, true);
   ui_test::TypeText(memo, "typed\n");
   ui_test::PasteText(memo, "pasted");
-  for (int vk : {VkBack, VkDelete, ui::VkReturn}) ui_test::PressKey(memo, vk);
+  for (int vk : {ui::VkBack, ui::VkDelete, ui::VkReturn}) ui_test::PressKey(memo, vk);
   EXPECT_EQ(ui::Text(memo), "list");
   EXPECT_EQ(events.changes, 0);
 

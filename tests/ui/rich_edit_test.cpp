@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int VkBack = 8, VkTab = 9, VkDelete = 46;
 constexpr uint32_t Black = 0, DarkRed = 127, Green = 0x00FF00, Blue = 0xFF0000;
 constexpr unsigned Bold = 1, Italic = 2, Underline = 4;
 constexpr size_t MiB = 1024 * 1024;
@@ -299,7 +298,7 @@ TEST_F(RichEdit, TypingAndPastingChangeNothing) {
   ui::RichAppend(log, "received", Black, 0);
   ui_test::TypeText(log, "typed\n");
   ui_test::PasteText(log, "pasted");
-  for (int vk : {VkBack, VkDelete, ui::VkReturn, int('V')}) ui_test::PressKey(log, vk);
+  for (int vk : {ui::VkBack, ui::VkDelete, ui::VkReturn, int('V')}) ui_test::PressKey(log, vk);
   ui_test::PressKey(log, 'V', ui::ModCtrl);
   EXPECT_EQ(ui_test::VisibleText(log), "received");
 }
@@ -316,11 +315,11 @@ TEST_F(RichEdit, TabMovesTheFocusOn) {
   for (ui::Control* c : {edit, button}) ui::SetVisible(c, true);
   ui::RichAppend(log, "text", Black, 0);
 
-  ui_test::PressKey(log, VkTab);
+  ui_test::PressKey(log, ui::VkTab);
   EXPECT_EQ(ui_test::Focused(), button);
-  ui_test::PressKey(button, VkTab, ui::ModShift);
+  ui_test::PressKey(button, ui::VkTab, ui::ModShift);
   EXPECT_EQ(ui_test::Focused(), log);
-  ui_test::PressKey(log, VkTab, ui::ModShift);
+  ui_test::PressKey(log, ui::VkTab, ui::ModShift);
   EXPECT_EQ(ui_test::Focused(), edit);
   EXPECT_EQ(ui_test::VisibleText(log), "text") << "no tab went into the log";
 }

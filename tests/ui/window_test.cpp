@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int VkF4 = 115;
 
 // What a main window reports, and what its hooks see.
 struct WindowEvents : ui::Events, ui::Hook {
@@ -168,7 +167,7 @@ TEST_F(MainWindow, RefusedCloseKeepsTheWindowOpen) {
   EXPECT_EQ(events.closeQueries, 1);
   EXPECT_TRUE(ui_test::ShownOnScreen(window));
 
-  ui_test::PressKey(window, VkF4, ui::ModAlt);
+  ui_test::PressKey(window, ui::VkF4, ui::ModAlt);
   EXPECT_EQ(events.closeQueries, 2) << "Alt+F4 asks as well";
   EXPECT_TRUE(ui_test::ShownOnScreen(window));
 }
@@ -178,7 +177,7 @@ TEST_F(MainWindow, AllowedCloseClosesTheWindowAndEndsTheMessageLoop) {
   events.allowClose = false;
   ui::Close(window);
   events.allowClose = true;
-  ui_test::PressKey(window, VkF4, ui::ModAlt);
+  ui_test::PressKey(window, ui::VkF4, ui::ModAlt);
   EXPECT_EQ(events.closeQueries, 2);
   EXPECT_FALSE(ui_test::ShownOnScreen(window));
   ui::RunMessageLoop();  // returns at once: the main window has closed

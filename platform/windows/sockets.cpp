@@ -1,25 +1,16 @@
+// WinSock 1.1 calls with the outcomes the socket layer reads; notifications come from socket_notifier.
 #include <winsock.h>
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/sockets.h"
+#include "platform/windows/socket_notifier.h"
 
 namespace {
 
 using sockets::Handle;
 
-constexpr UINT NotifyMessage = WM_USER;
-// Posted behind the notifications that may still be queued for a handle that was just closed.
-constexpr UINT FenceMessage = WM_USER + 1;
-
-HWND window = nullptr;
-sockets::Dispatch dispatch = nullptr;
-std::unordered_set<Handle> selected;  // handles registered with WSAAsyncSelect
-// Closed handles whose queued notifications are dropped until their fences come through.
-std::unordered_map<Handle, int> fenced;
 // The reserved handle: given up for a moment when no other can be had, to take a pending connection
 // and close it at once, rather than leave it pending and have WinSock post its FD_ACCEPT again.
 SOCKET spare = INVALID_SOCKET;
@@ -27,28 +18,9 @@ std::vector<Handle> starved;  // listeners registered without FD_ACCEPT until a 
 
 bool Exhausted(int error) { return error == WSAEMFILE || error == WSAENOBUFS; }
 
-LRESULT CALLBACK NotifyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Handle h = Handle(wParam);
-  if (message == NotifyMessage) {
-    if (dispatch && fenced.find(h) == fenced.end()) dispatch(h, WSAGETSELECTEVENT(lParam));
-    return 0;
-  }
-  if (message == FenceMessage) {
-    auto it = fenced.find(h);
-    if (it != fenced.end() && --it->second == 0) fenced.erase(it);
-    return 0;
-  }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-// Cancels the notifications of a registered handle and fences off those already queued.
-void Unselect(Handle h) {
-  if (selected.erase(h) == 0) return;
+void Forget(Handle h) {
   starved.erase(std::remove(starved.begin(), starved.end(), h), starved.end());
-  WSAAsyncSelect(SOCKET(h), window, 0, 0);
-  // Should the queue refuse the fence, late notifications stay possible, but the handle is never
-  // silenced for good.
-  if (PostMessageA(window, FenceMessage, WPARAM(h), 0)) ++fenced[h];
+  win::Unselect(h);
 }
 
 sockaddr_in AddressOf(uint16_t port, uint32_t addressBE) {
@@ -62,31 +34,15 @@ sockaddr_in AddressOf(uint16_t port, uint32_t addressBE) {
 }  // namespace
 
 void sockets::CreateNotifier(Dispatch d) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = NotifyProc;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = "Socket";
-  RegisterClassA(&windowClass);  // fails harmlessly when an earlier start left it registered
-  window = CreateWindowExA(WS_EX_TOOLWINDOW, "Socket", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           instance, nullptr);
-  dispatch = d;
+  win::StartNotifier(d);
   spare = socket(AF_INET, SOCK_STREAM, 0);
 }
 
 void sockets::DestroyNotifier() {
-  for (Handle h : selected) WSAAsyncSelect(SOCKET(h), window, 0, 0);
-  selected.clear();
-  MSG msg;
-  while (PeekMessageA(&msg, window, NotifyMessage, FenceMessage, PM_REMOVE)) {
-  }
-  fenced.clear();
+  win::StopNotifier();
   starved.clear();
   if (spare != INVALID_SOCKET) closesocket(spare);
   spare = INVALID_SOCKET;
-  DestroyWindow(window);
-  window = nullptr;
-  dispatch = nullptr;
 }
 
 sockets::Handle sockets::OpenStream() {
@@ -113,11 +69,9 @@ sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE, Accept
   if (s != INVALID_SOCKET) {
     // The new socket inherits the listener's registration; until the layer registers it, a close of
     // its peer must not be posted under a handle that no socket has yet (its FD_CLOSE would be lost).
-    WSAAsyncSelect(s, window, 0, 0);
-    // Wine closes a connection inside accept when its peer reset it meanwhile, and the next connection
-    // may get the same handle value while a notification of the closed one is still queued: whatever
-    // stands in the queue for this handle now is not this socket's.
-    if (PostMessageA(window, FenceMessage, WPARAM(s), 0)) ++fenced[Handle(s)];
+    // And Wine closes a connection inside accept when its peer reset it meanwhile, so this handle value
+    // may have been that connection's a moment ago, with a notification of it still queued.
+    win::DisownInherited(Handle(s));
     peerAddressBE = a.sin_addr.s_addr;
     outcome = Accepted::Connection;
     return Handle(s);
@@ -140,8 +94,8 @@ sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE, Accept
     // Not even the spare helped: FD_ACCEPT waits for a handle to close rather than come again for
     // the same connection at once.
     outcome = Accepted::Starved;
-    if (selected.count(listener)) {
-      WSAAsyncSelect(SOCKET(listener), window, NotifyMessage, FD_CLOSE);
+    if (win::Selected(listener)) {
+      win::Select(listener, FD_CLOSE);
       starved.push_back(listener);
     }
   } else if (error == WSAEINVAL || error == WSAENOTSOCK || error == WSAEOPNOTSUPP) {
@@ -172,32 +126,31 @@ int sockets::Available(Handle h) {
 }
 
 void sockets::CloseSocket(Handle h) {
-  Unselect(h);
+  Forget(h);
   closesocket(SOCKET(h));
   // A handle is free again: the spare comes back first, then the listeners that waited for one.
-  if (spare == INVALID_SOCKET && window) spare = socket(AF_INET, SOCK_STREAM, 0);
+  if (spare == INVALID_SOCKET && win::NotifierRunning()) spare = socket(AF_INET, SOCK_STREAM, 0);
   if (starved.empty()) return;
   std::vector<Handle> waiting;
   waiting.swap(starved);
   for (Handle listener : waiting) {
-    if (selected.count(listener)) WSAAsyncSelect(SOCKET(listener), window, NotifyMessage, MaskListening);
+    if (win::Selected(listener)) win::Select(listener, MaskListening);
   }
 }
 
 void sockets::AsyncSelect(Handle h, int mask) {
   if (mask == 0) {
-    Unselect(h);
+    Forget(h);
     return;
   }
-  WSAAsyncSelect(SOCKET(h), window, NotifyMessage, mask);
-  selected.insert(h);
+  win::Select(h, mask);
   if ((mask & FD_CLOSE) && !(mask & FD_ACCEPT)) {
     // A connection whose peer ended it before it was registered (while it waited to be handed on)
     // gets no FD_CLOSE of its own under Wine when it was reset: one is posted as WinSock would.
     char probe;
     int n = recv(SOCKET(h), &probe, 1, MSG_PEEK);
     if (n == 0 || (n == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK))
-      PostMessageA(window, NotifyMessage, WPARAM(h), WSAMAKESELECTREPLY(FD_CLOSE, 0));
+      win::Post(h, FD_CLOSE);
   }
 }
 

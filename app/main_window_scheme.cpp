@@ -5,20 +5,20 @@
 #include "scheme/exchange/exchange_panel.h"
 
 MainWindowScheme::MainWindowScheme() {
-  MainForm = Make<MainWindow>();
-  MainForm->Caption = "TCP-\xF2\xE5\xF0\xEC\xE8\xED\xE0\xEB";  // TCP-терминал
-  MainForm->Place(20, 105, 600, 400);
-  MainForm->Init();
+  Window = Make<MainWindow>();
+  Window->Caption = "TCP-\xF2\xE5\xF0\xEC\xE8\xED\xE0\xEB";  // TCP-терминал
+  Window->Place(20, 105, 600, 400);
+  Window->Init();
 
-  ControllerBox = Make<Container>(MainForm, this, 4, 0);
-  ExchangeBox = Make<Container>(MainForm, this, 1, 2);
-  ReceptionBox = Make<Container>(MainForm, this, 0, 0);
+  ControllerBox = Make<Container>(Window, this, 4, 0);
+  ExchangeBox = Make<Container>(Window, this, 1, 2);
+  ReceptionBox = Make<Container>(Window, this, 0, 0);
 
-  MainLayout = Make<VBoxLayout>(MainForm);
+  MainLayout = Make<VBoxLayout>(Window);
   MainLayout->Margin = 1;
   MainLayout->Spacing = 0;
 
-  SizeLimiter = Make<SizeLimits>(MainForm);
+  SizeLimiter = Make<SizeLimits>(Window);
   SizeLimiter->MinWidth = 600, SizeLimiter->MinHeight = 400;
   SizeLimiter->MaxLeft = 0, SizeLimiter->MaxTop = 0;
   SizeLimiter->Attach();
@@ -36,5 +36,5 @@ MainWindowScheme::MainWindowScheme() {
   ReceptionBox->SetFactory(ChildFactory<ReceptionGroup>);
 
   MainLayout->Attach();
-  ui::EnableKeyboardNavigation(MainForm->Handle());
+  ui::EnableKeyboardNavigation(Window->Handle());
 }

@@ -11,7 +11,7 @@ class MainWindowScheme : public Scheme {
   MainWindowScheme();
   BoxLayout* ChildLayout() override { return MainLayout; }
 
-  MainWindow* MainForm;
+  MainWindow* Window;
   Container* ControllerBox;
   Container* ExchangeBox;
   Container* ReceptionBox;

@@ -7,24 +7,24 @@ void AlignChildren(const ui::Rect& area, std::vector<AlignItem>& items) {
   int right = area.Left + area.Width, bottom = area.Top + area.Height;
   for (auto& item : items) {
     ui::Rect& r = item.Bounds;
-    if (item.Align == alTop) {
+    if (item.Align == Alignment::Top) {
       r = {left, top, right - left, r.Height};
       top += r.Height;
-    } else if (item.Align == alBottom) {
+    } else if (item.Align == Alignment::Bottom) {
       r = {left, bottom - r.Height, right - left, r.Height};
       bottom -= r.Height;
     }
   }
   for (auto& item : items) {
     ui::Rect& r = item.Bounds;
-    if (item.Align == alLeft) {
+    if (item.Align == Alignment::Left) {
       r = {left, top, r.Width, bottom - top};
       left += r.Width;
-    } else if (item.Align == alRight) {
+    } else if (item.Align == Alignment::Right) {
       r = {right - r.Width, top, r.Width, bottom - top};
       right -= r.Width;
     }
   }
   for (auto& item : items)
-    if (item.Align == alClient) item.Bounds = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    if (item.Align == Alignment::Client) item.Bounds = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }

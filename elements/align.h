@@ -5,11 +5,11 @@
 
 #include "platform/ui.h"
 
-enum Alignment : uint8_t { alNone, alLeft, alTop, alRight, alBottom, alClient };
+enum class Alignment : uint8_t { None, Left, Top, Right, Bottom, Client };
 
 // Placement of aligned children: top and bottom first, then left and right, then the filling one.
 struct AlignItem {
-  uint8_t Align;
+  Alignment Align;
   ui::Rect Bounds;  // in: current bounds; out: placed bounds
 };
 void AlignChildren(const ui::Rect& area, std::vector<AlignItem>& items);

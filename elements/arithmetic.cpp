@@ -14,19 +14,19 @@ int64_t Nearest(double x) {
 
 }  // namespace
 
-bool Calculate(uint8_t operation, double a, double b, double& result) {
+bool Calculate(Arithmetic::Operation operation, double a, double b, double& result) {
   switch (operation) {
-    case Arithmetic::Add: result = a + b; return true;
-    case Arithmetic::Subtract: result = a - b; return true;
-    case Arithmetic::Multiply: result = a * b; return true;
-    case Arithmetic::Divide:
+    case Arithmetic::Operation::Add: result = a + b; return true;
+    case Arithmetic::Operation::Subtract: result = a - b; return true;
+    case Arithmetic::Operation::Multiply: result = a * b; return true;
+    case Arithmetic::Operation::Divide:
       if (b == 0.0) return false;
       result = a / b;
       return true;
-    case Arithmetic::And: result = double(Nearest(a) & Nearest(b)); return true;
-    case Arithmetic::Or: result = double(Nearest(a) | Nearest(b)); return true;
-    case Arithmetic::Xor: result = double(Nearest(a) ^ Nearest(b)); return true;
-    case Arithmetic::Modulo:
+    case Arithmetic::Operation::And: result = double(Nearest(a) & Nearest(b)); return true;
+    case Arithmetic::Operation::Or: result = double(Nearest(a) | Nearest(b)); return true;
+    case Arithmetic::Operation::Xor: result = double(Nearest(a) ^ Nearest(b)); return true;
+    case Arithmetic::Operation::Modulo:
       if (Nearest(b) == 0) return false;
       result = double(Nearest(a) % Nearest(b));
       return true;
@@ -39,7 +39,7 @@ void Arithmetic::Compute(Value& value, uint16_t) {
   double b = TakeReal(value, Op2Point, Op2);
   double result = 0.0;
   if (!Calculate(OpType, a, b, result)) result = 0.0;
-  if (ResultType == AsIntegerResult)
+  if (ResultType == Result::Integer)
     FireInteger(OnResult, RoundToInteger(result));
   else
     FireReal(OnResult, result);

@@ -5,12 +5,12 @@
 // the result.
 class Arithmetic {
  public:
-  enum Operation : uint8_t { Add, Subtract, Multiply, Divide, And, Or, Xor, Modulo };
-  enum Result : uint8_t { AsIntegerResult, AsRealResult };
-  uint8_t OpType = Add;
+  enum class Operation : uint8_t { Add, Subtract, Multiply, Divide, And, Or, Xor, Modulo };
+  enum class Result : uint8_t { Integer, Real };
+  Operation OpType = Operation::Add;
   double Op1 = 0.0;
   double Op2 = 0.0;
-  uint8_t ResultType = AsIntegerResult;
+  Result ResultType = Result::Integer;
   Link Op1Point;
   Link Op2Point;
   Link OnResult;
@@ -19,4 +19,4 @@ class Arithmetic {
 };
 
 // Answers false for an operation it does not know or a division by zero.
-bool Calculate(uint8_t operation, double a, double b, double& result);
+bool Calculate(Arithmetic::Operation operation, double a, double b, double& result);

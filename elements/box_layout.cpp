@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-BoxLayout::BoxLayout(Control* host, bool vertical) : host_(host), vertical_(vertical) {}
+BoxLayout::BoxLayout(ControlElement* host, bool vertical) : host_(host), vertical_(vertical) {}
 
 BoxLayout::~BoxLayout() {
   if (attached_ && host_->Handle()) ui::RemoveHook(host_->Handle(), this);
 }
 
-void BoxLayout::Add(Control* member) {
-  auto designed = [this](const Control* c) { return vertical_ ? c->Top : c->Left; };
+void BoxLayout::Add(ControlElement* member) {
+  auto designed = [this](const ControlElement* c) { return vertical_ ? c->Top : c->Left; };
   auto at = std::upper_bound(members_.begin(), members_.end(), member,
-                             [&](const Control* a, const Control* b) { return designed(a) < designed(b); });
+                             [&](const ControlElement* a, const ControlElement* b) { return designed(a) < designed(b); });
   members_.insert(at, member);
   if (attached_) Arrange();
 }
@@ -29,7 +29,7 @@ void BoxLayout::Arrange() {
   int width = 0, height = 0;
   ui::ClientSize(host_->Handle(), width, height);
   std::vector<BoxItem> items;
-  for (Control* member : members_) {
+  for (ControlElement* member : members_) {
     ui::Rect r = ui::Bounds(member->Handle());
     items.push_back(vertical_ ? BoxItem{r.Height, member->LayoutHeight} : BoxItem{r.Width, member->LayoutWidth});
   }

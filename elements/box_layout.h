@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "elements/box_arrange.h"
-#include "elements/control.h"
+#include "elements/control_element.h"
 
 class BoxLayout : public ui::Hook {
  public:
-  BoxLayout(Control* host, bool vertical);
+  BoxLayout(ControlElement* host, bool vertical);
   BoxLayout(const BoxLayout&) = delete;
   BoxLayout& operator=(const BoxLayout&) = delete;
   ~BoxLayout();
@@ -17,7 +17,7 @@ class BoxLayout : public ui::Hook {
   int Spacing = 0;
 
   // Members are kept sorted by their designed position (Top for vertical, Left for horizontal).
-  void Add(Control* member);
+  void Add(ControlElement* member);
   void Attach();  // top-level on the host: arranged now and on every resize of the host
   void Arrange();
 
@@ -25,18 +25,18 @@ class BoxLayout : public ui::Hook {
   void Resized(ui::Control* host) override;
 
  private:
-  Control* host_;
+  ControlElement* host_;
   bool vertical_;
   bool attached_ = false;
-  std::vector<Control*> members_;
+  std::vector<ControlElement*> members_;
 };
 
 class VBoxLayout final : public BoxLayout {
  public:
-  explicit VBoxLayout(Control* host) : BoxLayout(host, true) {}
+  explicit VBoxLayout(ControlElement* host) : BoxLayout(host, true) {}
 };
 
 class HBoxLayout final : public BoxLayout {
  public:
-  explicit HBoxLayout(Control* host) : BoxLayout(host, false) {}
+  explicit HBoxLayout(ControlElement* host) : BoxLayout(host, false) {}
 };

@@ -1,9 +1,9 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
-class Button : public Control {
+class Button : public ControlElement {
  public:
-  explicit Button(Control* parent) : Control(ui::Kind::Button, parent) {}
+  explicit Button(ControlElement* parent) : ControlElement(ui::Kind::Button, parent) {}
   Link OnClick;
 
  protected:

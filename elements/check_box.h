@@ -1,9 +1,9 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
-class CheckBox : public Control {
+class CheckBox : public ControlElement {
  public:
-  explicit CheckBox(Control* parent) : Control(ui::Kind::CheckBox, parent) {}
+  explicit CheckBox(ControlElement* parent) : ControlElement(ui::Kind::CheckBox, parent) {}
   bool Checked = false;
   Link OnClick;
 

@@ -2,11 +2,11 @@
 // Base of every child scheme: its panel or group box and its port block.
 #include "elements/scheme.h"
 
-class Control;
+class ControlElement;
 class PortBlock;
 
 class ChildScheme : public Scheme {
  public:
-  Control* Frame = nullptr;
+  ControlElement* Frame = nullptr;
   PortBlock* Ports = nullptr;
 };

@@ -5,24 +5,24 @@
 namespace {
 
 template <class T>
-bool CompareAs(const T& a, const T& b, uint8_t comparison) {
+bool CompareAs(const T& a, const T& b, Compare::Comparison comparison) {
   switch (comparison) {
-    case Compare::Equal: return a == b;
-    case Compare::Less: return a < b;
-    case Compare::Greater: return b < a;
-    case Compare::LessOrEqual: return !(b < a);
-    case Compare::GreaterOrEqual: return !(a < b);
-    case Compare::NotEqual: return !(a == b);
+    case Compare::Comparison::Equal: return a == b;
+    case Compare::Comparison::Less: return a < b;
+    case Compare::Comparison::Greater: return b < a;
+    case Compare::Comparison::LessOrEqual: return !(b < a);
+    case Compare::Comparison::GreaterOrEqual: return !(a < b);
+    case Compare::Comparison::NotEqual: return !(a == b);
     default: return false;
   }
 }
 
 }  // namespace
 
-bool CompareValues(const Value& first, const Value& second, uint8_t comparison) {
+bool CompareValues(const Value& first, const Value& second, Compare::Comparison comparison) {
   switch (first.KindOf()) {
-    case dtString: return CompareAs(first.StrValue, AsText(second), comparison);
-    case dtReal: return CompareAs(first.RealValue, AsReal(second), comparison);
+    case KindString: return CompareAs(first.StrValue, AsText(second), comparison);
+    case KindReal: return CompareAs(first.RealValue, AsReal(second), comparison);
     default: return CompareAs(AsInteger(first), AsInteger(second), comparison);
   }
 }

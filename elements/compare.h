@@ -5,8 +5,8 @@
 // its setting) and raises the true or the false output with the incoming value unchanged.
 class Compare {
  public:
-  enum Comparison : uint8_t { Equal, Less, Greater, LessOrEqual, GreaterOrEqual, NotEqual };
-  uint8_t Type = Equal;
+  enum class Comparison : uint8_t { Equal, Less, Greater, LessOrEqual, GreaterOrEqual, NotEqual };
+  Comparison Type = Comparison::Equal;
   Value Op1;
   Value Op2;
   Link Op1Point;
@@ -18,4 +18,4 @@ class Compare {
 };
 
 // The comparison follows the kind of the first operand.
-bool CompareValues(const Value& first, const Value& second, uint8_t comparison);
+bool CompareValues(const Value& first, const Value& second, Compare::Comparison comparison);

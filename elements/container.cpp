@@ -1,6 +1,6 @@
 #include "elements/container.h"
 
-Container::Container(Control* parentControl, Scheme* parentScheme, size_t outputs, size_t dataInputs)
+Container::Container(ControlElement* parentControl, Scheme* parentScheme, size_t outputs, size_t dataInputs)
     : ParentControl(parentControl), Outputs(outputs), DataInputs(dataInputs), ParentScheme(parentScheme) {}
 
 Container::~Container() = default;

@@ -9,19 +9,19 @@
 #include "elements/link.h"
 #include "elements/port_block.h"
 
-class Control;
+class ControlElement;
 class Container;
 
-using SchemeFactory = ChildScheme* (*)(Container* container, Control* parentControl, Scheme* parentScheme);
+using SchemeFactory = ChildScheme* (*)(Container* container, ControlElement* parentControl, Scheme* parentScheme);
 
 class Container {
  public:
-  Container(Control* parentControl, Scheme* parentScheme, size_t outputs, size_t dataInputs);
+  Container(ControlElement* parentControl, Scheme* parentScheme, size_t outputs, size_t dataInputs);
   ~Container();
 
   PortBlock* Child = nullptr;
   SchemeFactory Factory = nullptr;
-  Control* ParentControl = nullptr;
+  ControlElement* ParentControl = nullptr;
   uint8_t Mode = 0;  // 0: build the child as soon as the factory is given; otherwise on first use
   std::vector<Link> Outputs;
   std::vector<Link> DataInputs;
@@ -39,6 +39,6 @@ class Container {
 
 // The factory of a child scheme class whose constructor takes (container, parent scheme, parent control).
 template <class Child>
-ChildScheme* ChildFactory(Container* container, Control* parentControl, Scheme* parentScheme) {
+ChildScheme* ChildFactory(Container* container, ControlElement* parentControl, Scheme* parentScheme) {
   return new Child(container, parentScheme, parentControl);
 }

@@ -1,11 +1,11 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
 // Single-line edit. Enter goes to the Enter output when that is linked, else to the key-down output;
 // the edit swallows it either way.
-class Edit : public Control {
+class Edit : public ControlElement {
  public:
-  explicit Edit(Control* parent) : Control(ui::Kind::Edit, parent) { Color = ui::SysColor::Window; }
+  explicit Edit(ControlElement* parent) : ControlElement(ui::Kind::Edit, parent) { Color = ui::SysColor::Window; }
   Link OnKeyDown;
   Link OnChange;
   Link OnEnter;

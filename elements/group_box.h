@@ -1,10 +1,10 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
 // Reports every key pressed on a control inside it before that control handles the key.
-class GroupBox : public Control {
+class GroupBox : public ControlElement {
  public:
-  explicit GroupBox(Control* parent) : Control(ui::Kind::GroupBox, parent) {}
+  explicit GroupBox(ControlElement* parent) : ControlElement(ui::Kind::GroupBox, parent) {}
   Link OnKeyDown;
 
  protected:

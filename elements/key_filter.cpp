@@ -5,13 +5,13 @@
 
 namespace {
 
-bool StateMatches(bool down, uint8_t required) {
-  return required == KeyFilter::NotExamined || (required == KeyFilter::Down) == down;
+bool StateMatches(bool down, KeyFilter::KeyState required) {
+  return required == KeyFilter::KeyState::NotExamined || (required == KeyFilter::KeyState::Down) == down;
 }
 
 }  // namespace
 
-bool ModifiersMatch(unsigned held, uint8_t shift, uint8_t ctrl, uint8_t alt) {
+bool ModifiersMatch(unsigned held, KeyFilter::KeyState shift, KeyFilter::KeyState ctrl, KeyFilter::KeyState alt) {
   return StateMatches(held & ui::ModShift, shift) && StateMatches(held & ui::ModCtrl, ctrl) &&
          StateMatches(held & ui::ModAlt, alt);
 }

@@ -1,7 +1,7 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
-class Label : public Control {
+class Label : public ControlElement {
  public:
-  explicit Label(Control* parent) : Control(ui::Kind::Label, parent) {}
+  explicit Label(ControlElement* parent) : ControlElement(ui::Kind::Label, parent) {}
 };

@@ -23,35 +23,35 @@ void Fire(const Link& link, Value& value) {
 }
 
 void FireNull(const Link& link) {
-  Value d;
-  Fire(link, d);
+  Value fired;
+  Fire(link, fired);
 }
 
 void FireInteger(const Link& link, int32_t n) {
-  Value d = MakeInteger(n);
-  Fire(link, d);
+  Value fired = MakeInteger(n);
+  Fire(link, fired);
 }
 
 void FireString(const Link& link, const std::string& s) {
   if (!link.Handler) return;  // an output linked nowhere: no copy of the text for nobody
-  Value d = MakeString(s);
-  Fire(link, d);
+  Value fired = MakeString(s);
+  Fire(link, fired);
 }
 
 void FireReal(const Link& link, double x) {
-  Value d = MakeReal(x);
-  Fire(link, d);
+  Value fired = MakeReal(x);
+  Fire(link, fired);
 }
 
 void FireStream(const Link& link, Stream* stream) {
-  Value d = MakeStream(stream);
-  Fire(link, d);
+  Value fired = MakeStream(stream);
+  Fire(link, fired);
 }
 
 void FireValue(const Link& link, const Value& value) {
   if (!link.Handler) return;
-  Value d = value;
-  Fire(link, d);
+  Value fired = value;
+  Fire(link, fired);
 }
 
 void ForwardTo(Value& incoming, const Value& outgoing, const Link& link) {

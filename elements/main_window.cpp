@@ -1,18 +1,18 @@
 #include "elements/main_window.h"
 
 namespace {
-MainWindow* applicationForm = nullptr;
+MainWindow* applicationWindow = nullptr;
 }
 
-MainWindow* ApplicationMainWindow() { return applicationForm; }
+MainWindow* ApplicationMainWindow() { return applicationWindow; }
 
-MainWindow::MainWindow() : Control(ui::Kind::MainWindow, nullptr) {
-  if (!applicationForm) applicationForm = this;
+MainWindow::MainWindow() : ControlElement(ui::Kind::MainWindow, nullptr) {
+  if (!applicationWindow) applicationWindow = this;
   RegisterStartHandler([this] { Start(); });
 }
 
 MainWindow::~MainWindow() {
-  if (applicationForm == this) applicationForm = nullptr;
+  if (applicationWindow == this) applicationWindow = nullptr;
 }
 
 void MainWindow::Initialized() {

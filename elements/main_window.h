@@ -1,9 +1,9 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
 // The top-level window: centred when initialised and again when first shown; its closing ends the
 // message loop.
-class MainWindow : public Control {
+class MainWindow : public ControlElement {
  public:
   MainWindow();
   ~MainWindow();
@@ -21,5 +21,5 @@ class MainWindow : public Control {
   void Start();
 };
 
-// The first main form made, which owns the application's message boxes; null before and after it.
+// The first main window made, which owns the application's message boxes; null before and after it.
 MainWindow* ApplicationMainWindow();

@@ -2,7 +2,7 @@
 
 #include "elements/take.h"
 
-Memo::Memo(Control* parent) : Control(ui::Kind::Memo, parent) {
+Memo::Memo(ControlElement* parent) : ControlElement(ui::Kind::Memo, parent) {
   Color = ui::SysColor::Window;
   // An enumeration walks from index 0: reading the lines afresh there keeps a walk over a long text
   // linear, and nothing changes the memo while a walk runs.

@@ -1,11 +1,11 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 #include "elements/value_array.h"
 
 // Multi-line edit whose lines point answers the display lines as the user sees them.
-class Memo : public Control {
+class Memo : public ControlElement {
  public:
-  explicit Memo(Control* parent);
+  explicit Memo(ControlElement* parent);
   bool ReadOnly = false;
   bool WordWrap = true;
   Link OnChange;  // after every add and clear, and after the user's edits

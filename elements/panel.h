@@ -1,7 +1,7 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
-class Panel : public Control {
+class Panel : public ControlElement {
  public:
-  explicit Panel(Control* parent) : Control(ui::Kind::Panel, parent) {}
+  explicit Panel(ControlElement* parent) : ControlElement(ui::Kind::Panel, parent) {}
 };

@@ -1,10 +1,10 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
 // Radio buttons of one parent form one group; a click is raised also on the selected one.
-class RadioButton : public Control {
+class RadioButton : public ControlElement {
  public:
-  explicit RadioButton(Control* parent) : Control(ui::Kind::RadioButton, parent) {}
+  explicit RadioButton(ControlElement* parent) : ControlElement(ui::Kind::RadioButton, parent) {}
   bool Selected = false;
   Link OnClick;
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
 // Read-only rich-text log: values go to the end in the colour and style their chain carries.
-class RichEdit : public Control {
+class RichEdit : public ControlElement {
  public:
-  explicit RichEdit(Control* parent) : Control(ui::Kind::RichEdit, parent) {
+  explicit RichEdit(ControlElement* parent) : ControlElement(ui::Kind::RichEdit, parent) {
     Color = ui::SysColor::Window;
   }
   Link TextPoint, ColorPoint, StylePoint;

@@ -1,6 +1,6 @@
 #include "elements/size_limits.h"
 
-SizeLimits::SizeLimits(Control* window) : window_(window) {}
+SizeLimits::SizeLimits(ControlElement* window) : window_(window) {}
 
 SizeLimits::~SizeLimits() {
   if (attached_ && window_->Handle()) ui::RemoveHook(window_->Handle(), this);

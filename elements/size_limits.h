@@ -1,10 +1,10 @@
 #pragma once
-#include "elements/control.h"
+#include "elements/control_element.h"
 
 // Keeps a top-level window from being made smaller than its minimum tracking size.
 class SizeLimits final : public ui::Hook {
  public:
-  explicit SizeLimits(Control* window);
+  explicit SizeLimits(ControlElement* window);
   SizeLimits(const SizeLimits&) = delete;
   SizeLimits& operator=(const SizeLimits&) = delete;
   ~SizeLimits();
@@ -18,6 +18,6 @@ class SizeLimits final : public ui::Hook {
   void LimitSize(ui::Control* window, Limits& limits) override;
 
  private:
-  Control* window_;
+  ControlElement* window_;
   bool attached_ = false;
 };

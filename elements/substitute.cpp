@@ -5,7 +5,7 @@ void Substitute::Run(Value& value, uint16_t) {
   if (DataPoint.Linked()) {
     Value answer;
     Query(DataPoint, answer);
-    if (answer.KindOf() != dtNoLink) outgoing = answer;
+    if (answer.KindOf() != KindNoLink) outgoing = answer;
   }
   ForwardTo(value, outgoing, OnResult);
 }

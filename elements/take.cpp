@@ -16,7 +16,7 @@ void Consume(Value& event) {
 bool ReadPoint(const Link& point, Value& answer) {
   if (!point.Linked()) return false;
   Query(point, answer);
-  return answer.KindOf() != dtNoLink;
+  return answer.KindOf() != KindNoLink;
 }
 
 template <class T, class Convert>
@@ -32,21 +32,21 @@ T Take(Value& event, const Link& point, const T& setting, bool settingSet, Conve
 }  // namespace
 
 std::string TakeText(Value& event, const Link& point, const std::string& setting) {
-  return Take(event, point, setting, !setting.empty(), [](const Value& d) { return AsText(d); });
+  return Take(event, point, setting, !setting.empty(), [](const Value& read) { return AsText(read); });
 }
 
 int32_t TakeInteger(Value& event, const Link& point, int32_t setting) {
-  return Take(event, point, setting, setting != 0, [](const Value& d) { return AsInteger(d); });
+  return Take(event, point, setting, setting != 0, [](const Value& read) { return AsInteger(read); });
 }
 
 double TakeReal(Value& event, const Link& point, double setting) {
-  return Take(event, point, setting, setting != 0.0, [](const Value& d) { return AsReal(d); });
+  return Take(event, point, setting, setting != 0.0, [](const Value& read) { return AsReal(read); });
 }
 
 Stream* TakeStream(Value& event, const Link& point, Stream* setting) {
   Value answer;
   if (ReadPoint(point, answer)) return AsStream(answer);
-  if (setting || event.KindOf() != dtStream) return setting;
+  if (setting || event.KindOf() != KindStream) return setting;
   Stream* value = AsStream(event);
   Consume(event);
   return value;

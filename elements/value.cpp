@@ -6,44 +6,44 @@
 Value MakeNull() { return Value{}; }
 
 Value MakeInteger(int32_t n) {
-  Value d;
-  d.Kind = dtInteger;
-  d.IntValue = n;
-  return d;
+  Value made;
+  made.Kind = KindInteger;
+  made.IntValue = n;
+  return made;
 }
 
 Value MakeString(std::string s) {
-  Value d;
-  d.Kind = dtString;
-  d.StrValue = std::move(s);
-  return d;
+  Value made;
+  made.Kind = KindString;
+  made.StrValue = std::move(s);
+  return made;
 }
 
 Value MakeReal(double x) {
-  Value d;
-  d.Kind = dtReal;
-  d.RealValue = x;
-  return d;
+  Value made;
+  made.Kind = KindReal;
+  made.RealValue = x;
+  return made;
 }
 
 Value MakeStream(Stream* stream) {
-  Value d;
-  d.Kind = dtStream;
-  d.RefValue = stream;
-  return d;
+  Value made;
+  made.Kind = KindStream;
+  made.RefValue = stream;
+  return made;
 }
 
 Value MakeArray(ValueArray* array) {
-  Value d;
-  d.Kind = dtArray;
-  d.RefValue = array;
-  return d;
+  Value made;
+  made.Kind = KindArray;
+  made.RefValue = array;
+  return made;
 }
 
 Value MakeNoLink() {
-  Value d;
-  d.Kind = dtNoLink;
-  return d;
+  Value made;
+  made.Kind = KindNoLink;
+  return made;
 }
 
 int32_t ParseInteger(const std::string& text) {
@@ -90,59 +90,59 @@ static std::string RealText(double x) {
   return std::string(buffer, result.ptr);
 }
 
-std::string AsText(const Value& d) {
-  switch (d.KindOf()) {
-    case dtInteger: return std::to_string(d.IntValue);
-    case dtString: return d.StrValue;
-    case dtReal: return RealText(d.RealValue);
+std::string AsText(const Value& value) {
+  switch (value.KindOf()) {
+    case KindInteger: return std::to_string(value.IntValue);
+    case KindString: return value.StrValue;
+    case KindReal: return RealText(value.RealValue);
     default: return std::string();
   }
 }
 
-int32_t AsInteger(const Value& d) {
-  switch (d.KindOf()) {
-    case dtInteger: return d.IntValue;
-    case dtString: return ParseInteger(d.StrValue);
-    case dtReal: return RoundToInteger(d.RealValue);
+int32_t AsInteger(const Value& value) {
+  switch (value.KindOf()) {
+    case KindInteger: return value.IntValue;
+    case KindString: return ParseInteger(value.StrValue);
+    case KindReal: return RoundToInteger(value.RealValue);
     default: return 0;
   }
 }
 
-double AsReal(const Value& d) {
-  switch (d.KindOf()) {
-    case dtInteger: return d.IntValue;
-    case dtString: return ParseReal(d.StrValue);
-    case dtReal: return d.RealValue;
+double AsReal(const Value& value) {
+  switch (value.KindOf()) {
+    case KindInteger: return value.IntValue;
+    case KindString: return ParseReal(value.StrValue);
+    case KindReal: return value.RealValue;
     default: return 0.0;
   }
 }
 
-int32_t AsIndex(const Value& d) {
-  switch (d.KindOf()) {
-    case dtInteger: return d.IntValue;
-    case dtString: {
-      if (d.StrValue.empty()) return -1;
-      int32_t n = ParseInteger(d.StrValue);
-      return (n != 0 || d.StrValue[0] == '0') ? n : -1;
+int32_t AsIndex(const Value& value) {
+  switch (value.KindOf()) {
+    case KindInteger: return value.IntValue;
+    case KindString: {
+      if (value.StrValue.empty()) return -1;
+      int32_t n = ParseInteger(value.StrValue);
+      return (n != 0 || value.StrValue[0] == '0') ? n : -1;
     }
-    case dtReal: return RoundToInteger(d.RealValue);
+    case KindReal: return RoundToInteger(value.RealValue);
     default: return -1;
   }
 }
 
-bool AsTruth(const Value& d) { return !(d.KindOf() == dtInteger && d.IntValue == 0); }
+bool AsTruth(const Value& value) { return !(value.KindOf() == KindInteger && value.IntValue == 0); }
 
-Stream* AsStream(const Value& d) {
-  return d.KindOf() == dtStream ? static_cast<Stream*>(d.RefValue) : nullptr;
+Stream* AsStream(const Value& value) {
+  return value.KindOf() == KindStream ? static_cast<Stream*>(value.RefValue) : nullptr;
 }
 
-ValueArray* AsArray(const Value& d) {
-  return d.KindOf() == dtArray ? static_cast<ValueArray*>(d.RefValue) : nullptr;
+ValueArray* AsArray(const Value& value) {
+  return value.KindOf() == KindArray ? static_cast<ValueArray*>(value.RefValue) : nullptr;
 }
 
-static Value CopyValue(const Value& d) {
-  Value copy = d;
-  copy.Kind = d.KindOf();
+static Value CopyValue(const Value& value) {
+  Value copy = value;
+  copy.Kind = value.KindOf();
   copy.Forward = nullptr;
   copy.Next = nullptr;
   return copy;

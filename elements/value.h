@@ -7,19 +7,13 @@ struct Link;
 struct Stream;
 struct ValueArray;
 
-enum : uint8_t {
-  dtNull = 0,
-  dtInteger = 1,
-  dtString = 2,
-  dtReal = 7,
-  dtStream = 10,
-  dtArray = 13,
-  dtNoLink = 21,  // answer of a read through a child-scheme port with nothing behind it
-};
+// The kinds a value's Kind holds in its low seven bits; the top bit is the forward mark.
+constexpr uint8_t KindNull = 0, KindInteger = 1, KindString = 2, KindReal = 7, KindStream = 10, KindArray = 13;
+constexpr uint8_t KindNoLink = 21;  // answer of a read through a child-scheme port with nothing behind it
 constexpr uint8_t ForwardMark = 128;
 
 struct Value {
-  uint8_t Kind = dtNull;  // low seven bits: the kind; top bit: the forward mark
+  uint8_t Kind = KindNull;  // low seven bits: the kind; top bit: the forward mark
   int32_t IntValue = 0;
   // Stream and array references live here, at pointer width, so no build truncates them.
   void* RefValue = nullptr;
@@ -29,7 +23,7 @@ struct Value {
   Value* Next = nullptr;
 
   uint8_t KindOf() const { return Kind & ~ForwardMark; }
-  bool IsNull() const { return KindOf() == dtNull; }
+  bool IsNull() const { return KindOf() == KindNull; }
 };
 
 Value MakeNull();
@@ -40,13 +34,13 @@ Value MakeStream(Stream* stream);
 Value MakeArray(ValueArray* array);
 Value MakeNoLink();
 
-std::string AsText(const Value& d);
-int32_t AsInteger(const Value& d);
-double AsReal(const Value& d);
-int32_t AsIndex(const Value& d);
-bool AsTruth(const Value& d);
-Stream* AsStream(const Value& d);  // null unless the value is a stream
-ValueArray* AsArray(const Value& d);
+std::string AsText(const Value& value);
+int32_t AsInteger(const Value& value);
+double AsReal(const Value& value);
+int32_t AsIndex(const Value& value);
+bool AsTruth(const Value& value);
+Stream* AsStream(const Value& value);  // null unless the value is a stream
+ValueArray* AsArray(const Value& value);
 
 // Text to integer: optional sign, then leading decimal digits, wrapping at 32 bits.
 int32_t ParseInteger(const std::string& text);

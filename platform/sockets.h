@@ -15,7 +15,8 @@ namespace sockets {
 using Handle = uintptr_t;
 constexpr Handle NoHandle = ~Handle(0);  // never a valid handle on either build (0 can be one)
 
-enum Event : int { FdRead = 1, FdWrite = 2, FdAccept = 8, FdClose = 32 };
+// The events, as WinSock's bits.
+constexpr int FdRead = 1, FdWrite = 2, FdAccept = 8, FdClose = 32;
 constexpr int MaskListening = FdAccept | FdClose;
 constexpr int MaskConnected = FdRead | FdWrite | FdClose;
 

@@ -34,8 +34,8 @@ struct Font {
   uint8_t Charset = 1;   // 1 default, 204 Cyrillic
 };
 
-// Modifier keys, as read at the moment of the call.
-enum Modifier : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
+// Modifier keys held, as bits, read at the moment of the call.
+constexpr unsigned ModShift = 1, ModCtrl = 2, ModAlt = 4;
 
 // Windows virtual-key codes are used on both builds.
 constexpr int VkBack = 8, VkTab = 9, VkReturn = 13, VkEscape = 27, VkEnd = 35, VkHome = 36, VkLeft = 37,
@@ -129,7 +129,7 @@ void SetIcon(Control* window);          // the program's icon "ICON0"
 void ScreenSize(int& width, int& height);  // primary display
 void Close(Control* window);            // as if the user closed it (close query first)
 
-unsigned ModifierState();  // Modifier bits held down now
+unsigned ModifierState();  // the modifier bits held down now
 
 // Message boxes; a null owner means none. Returns when the user has closed the box.
 enum class BoxIcon : uint8_t { None, Information, Error };

@@ -13,7 +13,7 @@ namespace ui_test {
 
 void Click(ui::Control* control);
 void DoubleClick(ui::Control* control);
-// Key press and release on the control that has, or is given, the focus. mods: ui::Modifier bits.
+// Key press and release on the control that has, or is given, the focus. mods: ui::ModShift, ModCtrl, ModAlt bits.
 void PressKey(ui::Control* control, int vk, unsigned mods = 0);
 void TypeText(ui::Control* control, const std::string& utf8);   // as typed, character by character
 void PasteText(ui::Control* control, const std::string& utf8);  // through the clipboard

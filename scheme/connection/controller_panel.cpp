@@ -4,7 +4,7 @@
 #include "scheme/connection/role_group.h"
 
 ControllerPanel::ControllerPanel(Container* container, Scheme* parentScheme,
-                                                   Control* parentControl) {
+                                                   ControlElement* parentControl) {
   PanelFrame = Make<Panel>(parentControl);
   PanelFrame->Place(0, 0, 830, 51);
   PanelFrame->Ctl3D = 1;
@@ -15,7 +15,7 @@ ControllerPanel::ControllerPanel(Container* container, Scheme* parentScheme,
   Ports = Make<PortBlock>(container, this, 1, 2);
 
   ConnectBranch = Make<Compare>();
-  ConnectBranch->Type = Compare::Equal;
+  ConnectBranch->Type = Compare::Comparison::Equal;
   ConnectBranch->Op2 = MakeInteger(1);
 
   Server = Make<TcpServer>();
@@ -23,7 +23,7 @@ ControllerPanel::ControllerPanel(Container* container, Scheme* parentScheme,
   Server->DataType = DataType::String;  // the bare bytes of the text
 
   DisconnectBranch = Make<Compare>();
-  DisconnectBranch->Type = Compare::Equal;
+  DisconnectBranch->Type = Compare::Comparison::Equal;
   DisconnectBranch->Op2 = MakeInteger(1);
 
   UpValue = Make<Substitute>();
@@ -38,10 +38,10 @@ ControllerPanel::ControllerPanel(Container* container, Scheme* parentScheme,
   StateHub = Make<Sequence>(3);
 
   StateInverter = Make<Arithmetic>();
-  StateInverter->OpType = Arithmetic::Xor;
+  StateInverter->OpType = Arithmetic::Operation::Xor;
   StateInverter->Op1 = 0.0;
   StateInverter->Op2 = 1.0;
-  StateInverter->ResultType = Arithmetic::AsIntegerResult;
+  StateInverter->ResultType = Arithmetic::Result::Integer;
 
   SettingsBox = Make<Container>(PanelFrame, this, 2, 0);
   RoleBox = Make<Container>(PanelFrame, this, 0, 0);

@@ -15,7 +15,7 @@
 
 class ControllerPanel : public ChildScheme {
  public:
-  ControllerPanel(Container* container, Scheme* parentScheme, Control* parentControl);
+  ControllerPanel(Container* container, Scheme* parentScheme, ControlElement* parentControl);
   BoxLayout* ChildLayout() override { return PanelRow; }
 
   Panel* PanelFrame;

@@ -3,7 +3,7 @@
 #include "elements/box_layout.h"
 
 RoleGroup::RoleGroup(Container* container, Scheme* parentScheme,
-                                                         Control* parentControl) {
+                                                         ControlElement* parentControl) {
   RoleFrame = Make<GroupBox>(parentControl);
   RoleFrame->Caption = "\xD0\xEE\xEB\xFC";  // Роль
   RoleFrame->Place(1, 1, 72, 49);
@@ -33,7 +33,7 @@ RoleGroup::RoleGroup(Container* container, Scheme* parentScheme,
   ServerRoleValue = Make<Substitute>();
   ServerRoleValue->Data = MakeInteger(RoleServer);
 
-  Ports->Inputs[0] = LinkTo<&Control::SetEnabled>(RoleFrame);                    // 1
+  Ports->Inputs[0] = LinkTo<&ControlElement::SetEnabled>(RoleFrame);                    // 1
   Ports->DataOutputs[0] = LinkTo<&Store::Get>(RoleMemory);                  // 2
   ClientRadio->OnClick = LinkTo<&Substitute::Run>(ClientRoleValue);           // 3
   ServerRadio->OnClick = LinkTo<&Substitute::Run>(ServerRoleValue);           // 4

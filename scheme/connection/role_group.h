@@ -11,7 +11,7 @@ constexpr int32_t RoleServer = 2;
 
 class RoleGroup : public ChildScheme {
  public:
-  RoleGroup(Container* container, Scheme* parentScheme, Control* parentControl);
+  RoleGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl);
 
   GroupBox* RoleFrame;
   RadioButton* ClientRadio;

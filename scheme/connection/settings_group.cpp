@@ -4,7 +4,7 @@
 #include "platform/ui.h"
 
 SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme,
-                                                         Control* parentControl) {
+                                                         ControlElement* parentControl) {
   SettingsFrame = Make<GroupBox>(parentControl);
   SettingsFrame->Caption = "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8";  // Настройки
   SettingsFrame->Place(71, 1, 622, 49);
@@ -53,16 +53,16 @@ SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme,
   ConnectButton->Init();
 
   EnableInverter = Make<Arithmetic>();
-  EnableInverter->OpType = Arithmetic::Xor;
+  EnableInverter->OpType = Arithmetic::Operation::Xor;
   EnableInverter->Op1 = 0.0;
   EnableInverter->Op2 = 1.0;
-  EnableInverter->ResultType = Arithmetic::AsIntegerResult;
+  EnableInverter->ResultType = Arithmetic::Result::Integer;
 
   EnableHub = Make<Sequence>(2);
   InputLockHub = Make<Sequence>(3);
 
   EnterKeyCheck = Make<Compare>();
-  EnterKeyCheck->Type = Compare::Equal;
+  EnterKeyCheck->Type = Compare::Comparison::Equal;
   EnterKeyCheck->Op2 = MakeInteger(ui::VkReturn);
 
   PingButton = Make<Button>(SettingsFrame);
@@ -96,10 +96,10 @@ SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme,
   ConnectButton->OnClick = LinkTo<&Substitute::Run>(ConnectValue);                  // 6
   EnableInverter->OnResult = LinkTo<&Sequence::Run>(InputLockHub);                  // 7
   EnableHub->Outputs[0] = LinkTo<&Arithmetic::Compute>(EnableInverter);                 // 8
-  EnableHub->Outputs[1] = LinkTo<&Control::SetEnabled>(DisconnectButton);              // 9
-  InputLockHub->Outputs[0] = LinkTo<&Control::SetEnabled>(ConnectButton);              // 10
-  InputLockHub->Outputs[1] = LinkTo<&Control::SetEnabled>(AddressEdit);                // 11
-  InputLockHub->Outputs[2] = LinkTo<&Control::SetEnabled>(PortEdit);                   // 12
+  EnableHub->Outputs[1] = LinkTo<&ControlElement::SetEnabled>(DisconnectButton);              // 9
+  InputLockHub->Outputs[0] = LinkTo<&ControlElement::SetEnabled>(ConnectButton);              // 10
+  InputLockHub->Outputs[1] = LinkTo<&ControlElement::SetEnabled>(AddressEdit);                // 11
+  InputLockHub->Outputs[2] = LinkTo<&ControlElement::SetEnabled>(PortEdit);                   // 12
   EnterKeyCheck->OnTrue = LinkTo<&Substitute::Run>(ConnectValue);                      // 13
   PingButton->OnClick = LinkTo<&Ping::Check>(HostPing);                             // 14
   HostPing->Replied = LinkTo<&Edit::SetText>(AddressEdit);                             // 15

@@ -15,7 +15,7 @@
 
 class SettingsGroup : public ChildScheme {
  public:
-  SettingsGroup(Container* container, Scheme* parentScheme, Control* parentControl);
+  SettingsGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl);
 
   GroupBox* SettingsFrame;
   Edit* AddressEdit;

@@ -3,11 +3,11 @@
 #include "elements/box_layout.h"
 
 ConnectionsGroup::ConnectionsGroup(Container* container, Scheme* parentScheme,
-                                                         Control* parentControl) {
+                                                         ControlElement* parentControl) {
   ConnectionsFrame = Make<GroupBox>(parentControl);
   ConnectionsFrame->Caption = "\xD1\xEE\xE5\xE4\xE8\xED\xE5\xED\xE8\xFF";  // Соединения
   ConnectionsFrame->Place(428, 1, 165, 178);
-  ConnectionsFrame->Align = alLeft;
+  ConnectionsFrame->Align = Alignment::Left;
   ConnectionsFrame->Visible = false;
   ConnectionsFrame->Ctl3D = 1;
   ConnectionsFrame->Init();
@@ -17,7 +17,7 @@ ConnectionsGroup::ConnectionsGroup(Container* container, Scheme* parentScheme,
 
   ConnectionsMemo = Make<Memo>(ConnectionsFrame);
   ConnectionsMemo->Place(47, 55, 61, 47);
-  ConnectionsMemo->Align = alClient;
+  ConnectionsMemo->Align = Alignment::Client;
   ConnectionsMemo->Ctl3D = 0;
   ConnectionsMemo->EdgeStyle = 2;
   ConnectionsMemo->ReadOnly = true;
@@ -25,7 +25,7 @@ ConnectionsGroup::ConnectionsGroup(Container* container, Scheme* parentScheme,
 
   Ports->Inputs[0] = LinkTo<&Memo::Add>(ConnectionsMemo);              // 1
   Ports->Inputs[1] = LinkTo<&Memo::Clear>(ConnectionsMemo);            // 2
-  Ports->Inputs[2] = LinkTo<&Control::SetVisible>(ConnectionsFrame);      // 3
+  Ports->Inputs[2] = LinkTo<&ControlElement::SetVisible>(ConnectionsFrame);      // 3
 
   if (BoxLayout* layout = parentScheme->ChildLayout()) layout->Add(ConnectionsFrame);
   ui::EnableKeyboardNavigation(ConnectionsFrame->TopLevel()->Handle());

@@ -6,7 +6,7 @@
 
 class ConnectionsGroup : public ChildScheme {
  public:
-  ConnectionsGroup(Container* container, Scheme* parentScheme, Control* parentControl);
+  ConnectionsGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl);
 
   GroupBox* ConnectionsFrame;
   Memo* ConnectionsMemo;

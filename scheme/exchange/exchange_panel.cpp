@@ -5,7 +5,7 @@
 #include "scheme/exchange/connections_group.h"
 
 ExchangePanel::ExchangePanel(Container* container, Scheme* parentScheme,
-                                                   Control* parentControl) {
+                                                   ControlElement* parentControl) {
   PanelFrame = Make<Panel>(parentControl);
   PanelFrame->Place(0, 51, 594, 180);
   PanelFrame->LayoutWidth = 100, PanelFrame->LayoutHeight = 40;
@@ -16,7 +16,7 @@ ExchangePanel::ExchangePanel(Container* container, Scheme* parentScheme,
   Ports = Make<PortBlock>(container, this, 3, 0);
 
   ClientRoleCheck = Make<Compare>();
-  ClientRoleCheck->Type = Compare::Equal;
+  ClientRoleCheck->Type = Compare::Comparison::Equal;
   ClientRoleCheck->Op2 = MakeInteger(1);
 
   HideListData = Make<Substitute>();
@@ -25,7 +25,7 @@ ExchangePanel::ExchangePanel(Container* container, Scheme* parentScheme,
   ClientStateHub = Make<Sequence>(2);
 
   HasClientsCheck = Make<Compare>();
-  HasClientsCheck->Type = Compare::Greater;
+  HasClientsCheck->Type = Compare::Comparison::Greater;
   HasClientsCheck->Op2 = MakeInteger(0);
 
   DisableSendData = Make<Substitute>();

@@ -9,7 +9,7 @@
 
 class ExchangePanel : public ChildScheme {
  public:
-  ExchangePanel(Container* container, Scheme* parentScheme, Control* parentControl);
+  ExchangePanel(Container* container, Scheme* parentScheme, ControlElement* parentControl);
 
   Panel* PanelFrame;
   Compare* ClientRoleCheck;

@@ -3,7 +3,7 @@
 #include "elements/box_layout.h"
 
 ReceptionGroup::ReceptionGroup(Container* container, Scheme* parentScheme,
-                                                         Control* parentControl) {
+                                                         ControlElement* parentControl) {
   ReceptionFrame = Make<GroupBox>(parentControl);
   ReceptionFrame->Caption = "\xCF\xF0\xE8\xB8\xEC";  // Приём
   ReceptionFrame->Place(0, 231, 594, 140);
@@ -16,7 +16,7 @@ ReceptionGroup::ReceptionGroup(Container* container, Scheme* parentScheme,
 
   Log = Make<RichEdit>(ReceptionFrame);
   Log->Place(2, 15, 590, 123);
-  Log->Align = alClient;
+  Log->Align = Alignment::Client;
   Log->Ctl3D = 0;
   Log->EdgeStyle = 2;
   Log->Font.Charset = 204;  // Cyrillic

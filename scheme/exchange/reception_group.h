@@ -6,7 +6,7 @@
 
 class ReceptionGroup : public ChildScheme {
  public:
-  ReceptionGroup(Container* container, Scheme* parentScheme, Control* parentControl);
+  ReceptionGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl);
 
   GroupBox* ReceptionFrame;
   RichEdit* Log;

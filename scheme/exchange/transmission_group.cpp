@@ -4,11 +4,11 @@
 #include "platform/ui.h"
 
 TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
-                                                         Control* parentControl) {
+                                                         ControlElement* parentControl) {
   TransmitFrame = Make<GroupBox>(parentControl);
   TransmitFrame->Caption = "\xCF\xE5\xF0\xE5\xE4\xE0\xF7\xE0";  // Передача
   TransmitFrame->Place(166, 1, 427, 178);
-  TransmitFrame->Align = alClient;
+  TransmitFrame->Align = Alignment::Client;
   TransmitFrame->Ctl3D = 1;
   TransmitFrame->Init();
   Frame = TransmitFrame;
@@ -18,7 +18,7 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
   SendButton = Make<Button>(TransmitFrame);
   SendButton->Caption = "\xCE\xF2\xEF\xF0\xE0\xE2\xE8\xF2\xFC";  // Отправить
   SendButton->Place(2, 141, 423, 35);
-  SendButton->Align = alBottom;
+  SendButton->Align = Alignment::Bottom;
   SendButton->Enabled = false;
   SendButton->Ctl3D = 1;
   SendButton->Init();
@@ -27,14 +27,14 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
 
   SendKeyMask = Make<KeyFilter>();
   SendKeyMask->Key = ui::VkReturn;
-  SendKeyMask->Shift = KeyFilter::Down;
-  SendKeyMask->Ctrl = KeyFilter::Down;
-  SendKeyMask->Alt = KeyFilter::NotExamined;
+  SendKeyMask->Shift = KeyFilter::KeyState::Down;
+  SendKeyMask->Ctrl = KeyFilter::KeyState::Down;
+  SendKeyMask->Alt = KeyFilter::KeyState::NotExamined;
 
   TextMemo = Make<Memo>(TransmitFrame);
   TextMemo->Caption = "123qweasd";
   TextMemo->Place(2, 15, 423, 126);
-  TextMemo->Align = alClient;
+  TextMemo->Align = Alignment::Client;
   TextMemo->Ctl3D = 0;
   TextMemo->EdgeStyle = 2;
   TextMemo->Init();
@@ -67,7 +67,7 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
   LfFormat->Mask = "%1\n";
   PlainEndingData = Make<Substitute>();
 
-  Ports->Inputs[0] = LinkTo<&Control::SetEnabled>(SendButton);                     // 1
+  Ports->Inputs[0] = LinkTo<&ControlElement::SetEnabled>(SendButton);                     // 1
   SendButton->OnClick = LinkTo<&ForEach::Run>(LineEnum);                 // 2
   LineEnum->ArrayPoint = LinkTo<&Memo::GetLines>(TextMemo);                      // 3
   LineEnum->OnItem = LinkTo<&Sequence::Run>(LineHub);                          // 4

@@ -17,7 +17,7 @@
 
 class TransmissionGroup : public ChildScheme {
  public:
-  TransmissionGroup(Container* container, Scheme* parentScheme, Control* parentControl);
+  TransmissionGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl);
 
   GroupBox* TransmitFrame;
   Button* SendButton;

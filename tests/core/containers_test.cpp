@@ -35,7 +35,7 @@ class TestChild : public ChildScheme {
   bool firingDuringBuild = true;
 };
 
-ChildScheme* MakeTestChild(Container* container, Control*, Scheme* parent) {
+ChildScheme* MakeTestChild(Container* container, ControlElement*, Scheme* parent) {
   return new TestChild(container, parent);
 }
 
@@ -66,7 +66,7 @@ TEST(Container, PortsCrossInBothDirections) {
   container.PortData(answer, 0);
   EXPECT_EQ(AsInteger(answer), 42);
   container.PortData(answer, 1);
-  EXPECT_EQ(answer.KindOf(), dtNoLink) << "an unlinked inner point answers the no-link reply";
+  EXPECT_EQ(answer.KindOf(), KindNoLink) << "an unlinked inner point answers the no-link reply";
 
   Value nothing = MakeString("x");
   container.PortEvent(nothing, 2);  // inner link unlinked: nothing happens
@@ -80,7 +80,7 @@ TEST(Container, UnlinkedDataInputAnswersNoLinkReply) {
   container.SetFactory(MakeTestChild);
   Value answer;
   container.PortData(answer, 0);
-  EXPECT_EQ(answer.KindOf(), dtNoLink);
+  EXPECT_EQ(answer.KindOf(), KindNoLink);
 }
 
 TEST(Container, BuildsOnFirstUseWhenModeIsNotZero) {

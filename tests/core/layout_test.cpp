@@ -43,8 +43,8 @@ TEST(BoxLayout, HorizontalStripLeavesTheRestAfter79Pixels) {
 
 TEST(Align, TopAndBottomFirstThenSidesThenFill) {
   std::vector<AlignItem> items = {
-      {alClient, {0, 0, 10, 10}}, {alLeft, {0, 0, 165, 10}}, {alBottom, {0, 0, 10, 35}}, {alTop, {0, 0, 10, 20}},
-      {alRight, {0, 0, 30, 10}},
+      {Alignment::Client, {0, 0, 10, 10}}, {Alignment::Left, {0, 0, 165, 10}}, {Alignment::Bottom, {0, 0, 10, 35}}, {Alignment::Top, {0, 0, 10, 20}},
+      {Alignment::Right, {0, 0, 30, 10}},
   };
   AlignChildren({2, 15, 423, 161}, items);
   EXPECT_EQ(items[3].Bounds.Top, 15);      // top

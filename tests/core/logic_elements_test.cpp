@@ -87,16 +87,16 @@ TEST(Substitute, DropsTheIncomingValueForItsOwnOrItsDataPoint) {
 
 TEST(Compare, AllSixComparisonsOnIntegers) {
   struct Case {
-    uint8_t type;
+    Compare::Comparison type;
     int a, b;
     bool expected;
   } cases[] = {
-      {Compare::Equal, 1, 1, true},          {Compare::Equal, 2, 1, false},
-      {Compare::Less, 1, 2, true},           {Compare::Less, 2, 2, false},
-      {Compare::Greater, 3, 0, true},        {Compare::Greater, 0, 0, false},
-      {Compare::LessOrEqual, 2, 2, true},    {Compare::LessOrEqual, 3, 2, false},
-      {Compare::GreaterOrEqual, 2, 2, true}, {Compare::GreaterOrEqual, 1, 2, false},
-      {Compare::NotEqual, 1, 2, true},       {Compare::NotEqual, 2, 2, false},
+      {Compare::Comparison::Equal, 1, 1, true},          {Compare::Comparison::Equal, 2, 1, false},
+      {Compare::Comparison::Less, 1, 2, true},           {Compare::Comparison::Less, 2, 2, false},
+      {Compare::Comparison::Greater, 3, 0, true},        {Compare::Comparison::Greater, 0, 0, false},
+      {Compare::Comparison::LessOrEqual, 2, 2, true},    {Compare::Comparison::LessOrEqual, 3, 2, false},
+      {Compare::Comparison::GreaterOrEqual, 2, 2, true}, {Compare::Comparison::GreaterOrEqual, 1, 2, false},
+      {Compare::Comparison::NotEqual, 1, 2, true},       {Compare::Comparison::NotEqual, 2, 2, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CompareValues(MakeInteger(c.a), MakeInteger(c.b), c.type), c.expected)
@@ -104,10 +104,10 @@ TEST(Compare, AllSixComparisonsOnIntegers) {
 }
 
 TEST(Compare, ComparisonFollowsTheKindOfTheFirstOperand) {
-  EXPECT_TRUE(CompareValues(MakeInteger(10), MakeString("9"), Compare::Greater));   // numeric
-  EXPECT_TRUE(CompareValues(MakeString("10"), MakeInteger(9), Compare::Less));      // text order
-  EXPECT_TRUE(CompareValues(MakeInteger(8080), MakeString("8080x"), Compare::Equal));
-  EXPECT_TRUE(CompareValues(MakeReal(2.5), MakeInteger(2), Compare::Greater));      // no rounding
+  EXPECT_TRUE(CompareValues(MakeInteger(10), MakeString("9"), Compare::Comparison::Greater));   // numeric
+  EXPECT_TRUE(CompareValues(MakeString("10"), MakeInteger(9), Compare::Comparison::Less));      // text order
+  EXPECT_TRUE(CompareValues(MakeInteger(8080), MakeString("8080x"), Compare::Comparison::Equal));
+  EXPECT_TRUE(CompareValues(MakeReal(2.5), MakeInteger(2), Compare::Comparison::Greater));      // no rounding
 }
 
 TEST(Compare, RaisesTheIncomingValueUnchanged) {
@@ -133,45 +133,45 @@ TEST(Compare, RaisesTheIncomingValueUnchanged) {
 TEST(Arithmetic, ExclusiveOrAsConfiguredInvertsTheLinkState) {
   FiringOn on;
   Arithmetic inverter;
-  inverter.OpType = Arithmetic::Xor;
+  inverter.OpType = Arithmetic::Operation::Xor;
   inverter.Op2 = 1.0;
   Recorder r;
   inverter.OnResult = r.Input();
   FireInteger(LinkTo<&Arithmetic::Compute>(&inverter), 1);
   FireInteger(LinkTo<&Arithmetic::Compute>(&inverter), 0);
   ASSERT_EQ(r.Events.size(), 2u);
-  EXPECT_EQ(r.Events[0].First.KindOf(), dtInteger);
+  EXPECT_EQ(r.Events[0].First.KindOf(), KindInteger);
   EXPECT_EQ(r.Texts(), (std::vector<std::string>{"0", "1"}));
 }
 
 TEST(Arithmetic, EveryOperationAndItsFailures) {
   struct Case {
-    uint8_t operation;
+    Arithmetic::Operation operation;
     double a, b;
     bool done;
     double result;
   };
   const Case cases[] = {
-      {Arithmetic::Add, 2, 3, true, 5},
-      {Arithmetic::Add, -1.5, 0.25, true, -1.25},
-      {Arithmetic::Subtract, 2, 3, true, -1},
-      {Arithmetic::Subtract, 0.5, -0.25, true, 0.75},
-      {Arithmetic::Multiply, -4, 2.5, true, -10},
-      {Arithmetic::Divide, 7, 2, true, 3.5},
-      {Arithmetic::Divide, -1, 4, true, -0.25},
-      {Arithmetic::Divide, 1, 0, false, 0},
+      {Arithmetic::Operation::Add, 2, 3, true, 5},
+      {Arithmetic::Operation::Add, -1.5, 0.25, true, -1.25},
+      {Arithmetic::Operation::Subtract, 2, 3, true, -1},
+      {Arithmetic::Operation::Subtract, 0.5, -0.25, true, 0.75},
+      {Arithmetic::Operation::Multiply, -4, 2.5, true, -10},
+      {Arithmetic::Operation::Divide, 7, 2, true, 3.5},
+      {Arithmetic::Operation::Divide, -1, 4, true, -0.25},
+      {Arithmetic::Operation::Divide, 1, 0, false, 0},
       // Bitwise operations and the remainder take the nearest integers, halves to even.
-      {Arithmetic::And, 12, 10, true, 8},
-      {Arithmetic::And, 2.6, 7, true, 3},
-      {Arithmetic::Or, 12, 3, true, 15},
-      {Arithmetic::Or, 2.5, 1, true, 3},
-      {Arithmetic::Xor, 2.6, 1, true, 2},
-      {Arithmetic::Xor, 5, 5, true, 0},
-      {Arithmetic::Modulo, 17, 5, true, 2},
-      {Arithmetic::Modulo, -7, 3, true, -1},
-      {Arithmetic::Modulo, 7.6, 2.5, true, 0},
-      {Arithmetic::Modulo, 1, 0.2, false, 0},
-      {99, 1, 1, false, 0},
+      {Arithmetic::Operation::And, 12, 10, true, 8},
+      {Arithmetic::Operation::And, 2.6, 7, true, 3},
+      {Arithmetic::Operation::Or, 12, 3, true, 15},
+      {Arithmetic::Operation::Or, 2.5, 1, true, 3},
+      {Arithmetic::Operation::Xor, 2.6, 1, true, 2},
+      {Arithmetic::Operation::Xor, 5, 5, true, 0},
+      {Arithmetic::Operation::Modulo, 17, 5, true, 2},
+      {Arithmetic::Operation::Modulo, -7, 3, true, -1},
+      {Arithmetic::Operation::Modulo, 7.6, 2.5, true, 0},
+      {Arithmetic::Operation::Modulo, 1, 0.2, false, 0},
+      {Arithmetic::Operation(99), 1, 1, false, 0},  // an operation it does not know
   };
   for (const Case& c : cases) {
     double result = 0;
@@ -284,7 +284,7 @@ TEST(Demux, RoutesByIndexWithItsOwnValueOrTheIncoming) {
 }
 
 TEST(KeyFilter, ModifierStates) {
-  using K = KeyFilter;
+  using K = KeyFilter::KeyState;
   EXPECT_TRUE(ModifiersMatch(ui::ModShift | ui::ModCtrl, K::Down, K::Down, K::NotExamined));
   EXPECT_TRUE(ModifiersMatch(ui::ModShift | ui::ModCtrl | ui::ModAlt, K::Down, K::Down, K::NotExamined));
   EXPECT_FALSE(ModifiersMatch(ui::ModCtrl, K::Down, K::Down, K::NotExamined));

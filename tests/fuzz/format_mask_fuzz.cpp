@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> expected;
   size_t next = 0;
   for (size_t k = 0; k < points.size(); ++k) {
-    if (format.ParameterPoints[k].Linked() && points[k].Answer.KindOf() != dtNoLink) {
+    if (format.ParameterPoints[k].Linked() && points[k].Answer.KindOf() != KindNoLink) {
       expected.push_back(AsText(points[k].Answer));
     } else if (next < chain.size() && !chain[next].IsNull()) {
       expected.push_back(AsText(chain[next++]));

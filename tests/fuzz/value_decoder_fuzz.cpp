@@ -203,10 +203,10 @@ class Receiver final : public ValueDecoder::Sink {
     TrackingPaused paused;
     Event e{};
     switch (value.KindOf()) {
-      case dtInteger: e = {Event::Integer, uint32_t(value.IntValue), {}}; break;
-      case dtReal: std::memcpy(&e.Number, &value.RealValue, 8); e.What = Event::Real; break;
-      case dtString: e = {Event::String, 0, value.StrValue}; break;
-      case dtStream: {
+      case KindInteger: e = {Event::Integer, uint32_t(value.IntValue), {}}; break;
+      case KindReal: std::memcpy(&e.Number, &value.RealValue, 8); e.What = Event::Real; break;
+      case KindString: e = {Event::String, 0, value.StrValue}; break;
+      case KindStream: {
         Stream* s = AsStream(value);
         FUZZ_CHECK(s != nullptr, "a stream value refers to its stream");
         FUZZ_CHECK(s->Position == 0, "a delivered stream is rewound");

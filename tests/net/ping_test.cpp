@@ -40,12 +40,12 @@ class PingTest : public testing::Test {
   }
   void ExpectReplied(const std::string& address) {
     ASSERT_EQ(replied.Texts(), std::vector<std::string>{address});
-    EXPECT_EQ(replied.Events[0].First.KindOf(), dtString);
+    EXPECT_EQ(replied.Events[0].First.KindOf(), KindString);
     EXPECT_TRUE(failed.Events.empty());
   }
   void ExpectFailed(int code) {
     ASSERT_EQ(failed.Events.size(), 1u);
-    EXPECT_EQ(failed.Events[0].First.KindOf(), dtInteger);
+    EXPECT_EQ(failed.Events[0].First.KindOf(), KindInteger);
     EXPECT_EQ(failed.Events[0].First.IntValue, code);
     EXPECT_TRUE(replied.Events.empty());
   }

@@ -103,9 +103,9 @@ class ExchangePanelTest : public WindowTest {
     box.reset();
     WindowTest::TearDown();
   }
-  void LinkState(int v) {
-    Value d = MakeInteger(v);
-    box->PortEvent(d, 2);
+  void LinkState(int state) {
+    Value value = MakeInteger(state);
+    box->PortEvent(value, 2);
   }
   // The controller's re-sending: ListReset with the cause, then one ListItem per client.
   void Resend(Value cause, std::vector<std::string> clients) {

@@ -100,7 +100,7 @@ class MainWindowTest : public testing::Test {
 
 TEST_F(MainWindowTest, LaysOutItsThreeAreasFromTopToBottom) {
   int width = 0, height = 0;
-  ui::ClientSize(scheme->MainForm->Handle(), width, height);
+  ui::ClientSize(scheme->Window->Handle(), width, height);
   ui::Rect top = ui::Bounds(controller->PanelFrame->Handle());
   ui::Rect middle = ui::Bounds(exchange->PanelFrame->Handle());
   ui::Rect bottom = ui::Bounds(reception->ReceptionFrame->Handle());
@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, LaysOutItsThreeAreasFromTopToBottom) {
   EXPECT_EQ(bottom.Height, int(std::nearbyint(free / 100 * 60)));
   EXPECT_EQ(bottom.Width, width - 2);
 
-  ui_test::Resize(scheme->MainForm->Handle(), 900, 700);  // extra height goes 40 : 60 below the strip
-  ui::ClientSize(scheme->MainForm->Handle(), width, height);
+  ui_test::Resize(scheme->Window->Handle(), 900, 700);  // extra height goes 40 : 60 below the strip
+  ui::ClientSize(scheme->Window->Handle(), width, height);
   free = height - 2 - 51;
   EXPECT_EQ(ui::Bounds(controller->PanelFrame->Handle()).Height, 51);
   EXPECT_EQ(ui::Bounds(exchange->PanelFrame->Handle()).Height, int(std::nearbyint(free / 100 * 40)));

@@ -38,7 +38,7 @@ TEST_F(ControlElements, EditReportsKeysWithTheirCodesAndSetsTextWithoutChange) {
   ui_test::PressKey(edit.Handle(), 'A');
   ui_test::PressKey(edit.Handle(), ui::VkReturn);
   EXPECT_EQ(keys.Texts(), (std::vector<std::string>{"65", "13"}));
-  EXPECT_EQ(keys.Events[0].First.KindOf(), dtInteger);
+  EXPECT_EQ(keys.Events[0].First.KindOf(), KindInteger);
 
   FireString(LinkTo<&Edit::SetText>(&edit), "10.0.0.1");
   EXPECT_TRUE(changes.Events.empty());
@@ -66,18 +66,18 @@ TEST_F(ControlElements, EnableAndShowInputsFollowTruth) {
   } cases[] = {{MakeInteger(0), false}, {MakeString("0"), true}, {MakeInteger(0), false}, {MakeNull(), true},
                {MakeInteger(0), false}, {MakeInteger(7), true}};
   for (auto& c : cases) {
-    Fire(LinkTo<&Control::SetEnabled>(&button), c.value);
+    Fire(LinkTo<&ControlElement::SetEnabled>(&button), c.value);
     EXPECT_EQ(ui::Enabled(button.Handle()), c.enabled);
   }
   ui_test::Click(button.Handle());
-  FireInteger(LinkTo<&Control::SetEnabled>(&button), 0);
+  FireInteger(LinkTo<&ControlElement::SetEnabled>(&button), 0);
   ui_test::Click(button.Handle());
   ASSERT_EQ(clicks.Events.size(), 1u);
   EXPECT_TRUE(clicks.Events[0].First.IsNull());
 
-  FireInteger(LinkTo<&Control::SetVisible>(&button), 0);
+  FireInteger(LinkTo<&ControlElement::SetVisible>(&button), 0);
   EXPECT_FALSE(ui_test::ShownOnScreen(button.Handle()));
-  FireString(LinkTo<&Control::SetVisible>(&button), "0");
+  FireString(LinkTo<&ControlElement::SetVisible>(&button), "0");
   EXPECT_TRUE(ui_test::ShownOnScreen(button.Handle()));
 }
 
@@ -100,11 +100,11 @@ TEST_F(ControlElements, RadioButtonsOfOneParentFormOneGroup) {
   ui_test::Click(server.Handle());  // already selected: raised all the same
   EXPECT_EQ(serverClicks.Events.size(), 2u);
 
-  FireInteger(LinkTo<&Control::SetEnabled>(&frame), 0);
+  FireInteger(LinkTo<&ControlElement::SetEnabled>(&frame), 0);
   ui_test::Click(client.Handle());
   EXPECT_TRUE(clientClicks.Events.empty()) << "a disabled group box disables its radio buttons";
   EXPECT_TRUE(ui::Checked(server.Handle()));
-  FireInteger(LinkTo<&Control::SetEnabled>(&frame), 1);
+  FireInteger(LinkTo<&ControlElement::SetEnabled>(&frame), 1);
   ui_test::Click(client.Handle());
   EXPECT_EQ(clientClicks.Events.size(), 1u);
   EXPECT_TRUE(ui::Checked(client.Handle()));
@@ -118,7 +118,7 @@ TEST_F(ControlElements, CheckBoxAnswersOneOrZero) {
   Start();
   Value answer;
   box.GetChecked(answer, 0);
-  EXPECT_EQ(answer.KindOf(), dtInteger);
+  EXPECT_EQ(answer.KindOf(), KindInteger);
   EXPECT_EQ(answer.IntValue, 1);
   ui_test::Click(box.Handle());
   box.GetChecked(answer, 0);
@@ -139,8 +139,8 @@ TEST_F(ControlElements, GroupBoxReportsKeysOfItsControlsAndKeyMaskReadsModifiers
   frame.OnKeyDown = LinkTo<&KeyLog::Key>(&log);
   KeyFilter mask;
   mask.Key = 13;
-  mask.Shift = KeyFilter::Down;
-  mask.Ctrl = KeyFilter::Down;
+  mask.Shift = KeyFilter::KeyState::Down;
+  mask.Ctrl = KeyFilter::KeyState::Down;
   Recorder matched;
   mask.OnMatch = matched.Input();
   Start();
@@ -269,10 +269,10 @@ TEST_F(ControlElements, AlignedChildrenFollowTheirParent) {
   Panel panel(form.get());
   Place(&panel, 0, 0, 594, 180);
   GroupBox list(&panel), transmit(&panel);
-  list.Align = alLeft;
+  list.Align = Alignment::Left;
   list.Visible = false;
   Place(&list, 428, 1, 165, 178);
-  transmit.Align = alClient;
+  transmit.Align = Alignment::Client;
   Place(&transmit, 166, 1, 427, 178);
   Start();
 

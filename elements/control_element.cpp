@@ -1,4 +1,4 @@
-#include "elements/control.h"
+#include "elements/control_element.h"
 
 #include <algorithm>
 
@@ -16,12 +16,12 @@ ui::Font ToUiFont(const FontSpec& f) {
 
 }  // namespace
 
-Control::Control(ui::Kind kind, Control* parent) : kind_(kind), parent_(parent) {
+ControlElement::ControlElement(ui::Kind kind, ControlElement* parent) : kind_(kind), parent_(parent) {
   if (parent_) parent_->children_.push_back(this);
 }
 
-Control::~Control() {
-  for (Control* child : children_) child->parent_ = nullptr;
+ControlElement::~ControlElement() {
+  for (ControlElement* child : children_) child->parent_ = nullptr;
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -29,18 +29,18 @@ Control::~Control() {
   if (handle_) {
     ui::RemoveHook(handle_, this);
     // A child outliving its parent lost its native control with the parent's.
-    for (Control* child : children_) child->handle_ = nullptr;
+    for (ControlElement* child : children_) child->handle_ = nullptr;
     ui::Destroy(handle_);
   }
 }
 
-Control* Control::TopLevel() {
-  Control* c = this;
+ControlElement* ControlElement::TopLevel() {
+  ControlElement* c = this;
   while (c->parent_) c = c->parent_;
   return c;
 }
 
-void Control::Init() {
+void ControlElement::Init() {
   if (handle_) return;
   handle_ = ui::Create(kind_, parent_ ? parent_->handle_ : nullptr, this);
   ui::AddHook(handle_, this);
@@ -55,31 +55,31 @@ void Control::Init() {
   // Top-level windows are shown by their start handler, children with their parent.
   if (parent_) {
     ui::SetVisible(handle_, Visible);
-    if (Align != alNone) parent_->Realign();
+    if (Align != Alignment::None) parent_->Realign();
   }
 }
 
-void Control::SetEnabled(Value& value, uint16_t) {
+void ControlElement::SetEnabled(Value& value, uint16_t) {
   Enabled = AsTruth(value);
   if (handle_) ui::SetEnabled(handle_, Enabled);
 }
 
-void Control::SetVisible(Value& value, uint16_t) { SetShown(AsTruth(value)); }
+void ControlElement::SetVisible(Value& value, uint16_t) { SetShown(AsTruth(value)); }
 
-void Control::SetShown(bool visible) {
+void ControlElement::SetShown(bool visible) {
   Visible = visible;
   if (!handle_) return;
   ui::SetVisible(handle_, visible);
-  if (parent_ && Align != alNone) parent_->Realign();
+  if (parent_ && Align != Alignment::None) parent_->Realign();
 }
 
-void Control::SetBounds(const ui::Rect& r) {
+void ControlElement::SetBounds(const ui::Rect& r) {
   if (handle_) ui::SetBounds(handle_, r);
 }
 
-void Control::Resized(ui::Control*) { Realign(); }
+void ControlElement::Resized(ui::Control*) { Realign(); }
 
-ui::Rect Control::AlignArea() const {
+ui::Rect ControlElement::AlignArea() const {
   int w = 0, h = 0;
   ui::ClientSize(handle_, w, h);
   switch (kind_) {
@@ -89,12 +89,12 @@ ui::Rect Control::AlignArea() const {
   }
 }
 
-void Control::Realign() {
+void ControlElement::Realign() {
   if (!handle_) return;
   std::vector<AlignItem> items;
-  std::vector<Control*> placed;
-  for (Control* child : children_) {
-    if (child->Align == alNone || !child->handle_ || !child->Visible) continue;
+  std::vector<ControlElement*> placed;
+  for (ControlElement* child : children_) {
+    if (child->Align == Alignment::None || !child->handle_ || !child->Visible) continue;
     items.push_back({child->Align, ui::Bounds(child->handle_)});
     placed.push_back(child);
   }

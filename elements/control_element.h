@@ -8,15 +8,15 @@
 #include "elements/link.h"
 #include "platform/ui.h"
 
-class Control : public ui::Events, public ui::Hook {
+class ControlElement : public ui::Events, public ui::Hook {
  public:
-  Control(ui::Kind kind, Control* parent);
-  Control(const Control&) = delete;
-  Control& operator=(const Control&) = delete;
-  virtual ~Control();
+  ControlElement(ui::Kind kind, ControlElement* parent);
+  ControlElement(const ControlElement&) = delete;
+  ControlElement& operator=(const ControlElement&) = delete;
+  virtual ~ControlElement();
 
   int Left = 0, Top = 0, Width = 0, Height = 0;
-  uint8_t Align = alNone;
+  Alignment Align = Alignment::None;
   ui::SysColor Color = ui::SysColor::ButtonFace;
   FontSpec Font;
   bool Visible = true;
@@ -32,8 +32,8 @@ class Control : public ui::Events, public ui::Hook {
   // Applies the settings once, after they have been assigned.
   void Init();
   ui::Control* Handle() const { return handle_; }
-  Control* Parent() const { return parent_; }
-  Control* TopLevel();  // the window this control sits in
+  ControlElement* Parent() const { return parent_; }
+  ControlElement* TopLevel();  // the window this control sits in
   ui::Kind Kind() const { return kind_; }
 
   void SetEnabled(Value& value, uint16_t index);  // integer 0 disables, anything else enables
@@ -50,7 +50,7 @@ class Control : public ui::Events, public ui::Hook {
   ui::Rect AlignArea() const;
 
   ui::Kind kind_;
-  Control* parent_;
+  ControlElement* parent_;
   ui::Control* handle_ = nullptr;
-  std::vector<Control*> children_;  // in creation order, which is the placing order within a side
+  std::vector<ControlElement*> children_;  // in creation order, which is the placing order within a side
 };

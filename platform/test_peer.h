@@ -44,18 +44,19 @@ bool WaitNotificationPending(uintptr_t handle, int timeoutMs = 10000);
 // Whether the layer's notification window exists (on Windows: and WinSock is started; so call it
 // while no peer socket is open).
 bool NotifierRunning();
-// Makes handle 0 the next socket handle (Linux: closes standard input until RestoreHandleZero);
-// false where a socket handle is never 0.
-bool FreeHandleZero();
+#ifndef _WIN32
+// Socket handles are never 0 on Windows, and a Windows process has no descriptor limit to lower.
+
+// Makes handle 0 the next socket handle: closes standard input until RestoreHandleZero.
+void FreeHandleZero();
 void RestoreHandleZero();
 
 // For running out of descriptors, in a process of its own (the limit stays lowered):
-// Whether a process has a descriptor limit to lower (not on Windows).
-bool CanLimitDescriptors();
 // Lowers this process's descriptor limit to `headroom` above the highest descriptor open now.
 bool LimitDescriptors(int headroom);
 int ExhaustDescriptors();         // takes every descriptor left with placeholders; how many it took
 void FreeDescriptors(int count);  // gives back that many of the placeholders
 int64_t ProcessCpuMicros();       // CPU time this process has used so far, user and system
+#endif
 
 }  // namespace test_peer

@@ -183,6 +183,7 @@ TEST(PingUnanswered, FailsWith3OnlyAfterTheTimeout) {
   EXPECT_EQ(ping_test::OpenHandleCount(), afterFirst);
 }
 
+#ifndef _WIN32  // under Wine, Wine and not the program chooses the kind of ICMP socket
 // Where the system allows ICMP datagram sockets the element uses one instead of a raw socket.
 TEST(PingUnprivileged, GivesTheSameOutcomes) {
   for (bool ignoresEcho : {false, true}) {
@@ -193,6 +194,7 @@ TEST(PingUnprivileged, GivesTheSameOutcomes) {
     ExpectRanAndPassed(run);
   }
 }
+#endif
 
 #ifdef _WIN32
 // Systems without the update that brought the flag restricting a load to the system folder refuse

@@ -301,15 +301,13 @@ TEST(SocketLayer, NotificationQueuedForAClosedHandleNeverReachesItsSuccessor) {
   test_peer::Close(second);
 }
 
+#ifndef _WIN32  // socket handles are never 0 on Windows
 TEST(SocketLayer, HandleZeroServesLikeAnyOther) {
   test_peer::Socket listener = test_peer::Listen();
   struct Restore {
     ~Restore() { test_peer::RestoreHandleZero(); }
   } restore;
-  if (!test_peer::FreeHandleZero()) {
-    test_peer::Close(listener);
-    GTEST_SKIP() << "socket handles are never 0 on this system";
-  }
+  test_peer::FreeHandleZero();
   SocketEvents events;
   auto socket = Socket::Create();
   events.Attach(*socket);
@@ -327,6 +325,7 @@ TEST(SocketLayer, HandleZeroServesLikeAnyOther) {
   socket.reset();
   test_peer::Close(listener);
 }
+#endif
 
 TEST(SocketLayer, WritingToAResetPeerEndsOnlyTheConnection) {
   Connection c;

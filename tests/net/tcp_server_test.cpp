@@ -453,6 +453,10 @@ TEST_F(TcpServerTest, RandomBytesFromAClientInEveryModeEndWellDefined) {
   }
 }
 
+#ifndef _WIN32
+// A Windows process has no descriptor limit to lower (under Wine the lack would be the Wine server's,
+// shared by every program of the prefix).
+
 // With no descriptor left, a pending connection is taken and closed at once instead of being told of
 // at every turn of the loop; once a descriptor is free again the next client is accepted and listed.
 // It runs in a child process, where the lowered descriptor limit harms nothing else; the child prints
@@ -526,14 +530,11 @@ class TcpServerOutOfDescriptors : public TcpServerTest {
 };
 
 TEST_F(TcpServerOutOfDescriptors, PendingConnectionIsClosedAndTheLoopDoesNotSpin) {
-  if (!test_peer::CanLimitDescriptors()) {
-    GTEST_SKIP() << "a Windows process has no descriptor limit to lower; under Wine the lack would be the "
-                    "Wine server's, shared by every program of the prefix";
-  }
 #if GTEST_HAS_DEATH_TEST
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a child started afresh, not forked from the loop
   EXPECT_EXIT(RunOutOfDescriptors(), testing::ExitedWithCode(0), "all held");
 #endif
 }
+#endif
 
 }  // namespace

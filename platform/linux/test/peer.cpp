@@ -173,12 +173,11 @@ bool test_peer::NotifierRunning() {
          application->findChild<QObject*>(QStringLiteral("Socket"), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
-bool test_peer::FreeHandleZero() {
+void test_peer::FreeHandleZero() {
   if (fcntl(0, F_GETFD) >= 0) {
     savedStdin = fcntl(0, F_DUPFD_CLOEXEC, 3);
     close(0);
   }
-  return true;
 }
 
 void test_peer::RestoreHandleZero() {
@@ -187,8 +186,6 @@ void test_peer::RestoreHandleZero() {
   close(savedStdin);
   savedStdin = -1;
 }
-
-bool test_peer::CanLimitDescriptors() { return true; }
 
 bool test_peer::LimitDescriptors(int headroom) {
   int highest = 2;

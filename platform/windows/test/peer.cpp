@@ -201,23 +201,3 @@ bool test_peer::NotifierRunning() {
   return true;
 }
 
-// Socket handles on Windows are never 0.
-bool test_peer::FreeHandleZero() { return false; }
-
-void test_peer::RestoreHandleZero() {}
-
-// A Windows process has no descriptor limit of its own to lower.
-bool test_peer::CanLimitDescriptors() { return false; }
-
-bool test_peer::LimitDescriptors(int) { return false; }
-
-int test_peer::ExhaustDescriptors() { return 0; }
-
-void test_peer::FreeDescriptors(int) {}
-
-int64_t test_peer::ProcessCpuMicros() {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-  auto micros = [](const FILETIME& t) { return (int64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10; };
-  return micros(kernel) + micros(user);
-}

@@ -191,10 +191,6 @@ ping_test::Rerun ping_test::RerunInOwnNetwork(const OwnNetwork& network, const s
     run.Report = "only Wine on Linux can give this build a network namespace of its own";
     return run;
   }
-  if (network.UnprivilegedEcho) {
-    run.Report = "Wine, not the program, chooses the kind of ICMP socket on this build";
-    return run;
-  }
   WCHAR program[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
   if (length == 0 || length == MAX_PATH) {

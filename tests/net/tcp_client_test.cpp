@@ -57,37 +57,16 @@ class TcpClientTest : public testing::Test {
 using Lines = std::vector<std::string>;
 
 TEST_F(TcpClientTest, SendsEachFramingAsItsExactBytes) {
-  Stream abc;
-  abc.Bytes = {'a', 'b', 'c'};
-  abc.Position = 3;  // at its end
-  Stream empty;
-  struct Case {
-    DataType type;
-    Value value;
-    std::string wire;
-  };
-  const Case cases[] = {
-      {DataType::Integer, MakeInteger(42), Hex("2A000000")},
-      {DataType::Integer, MakeInteger(-2), Hex("FEFFFFFF")},
-      {DataType::Integer, MakeString("8080x"), Hex("901F0000")},
-      {DataType::Integer, MakeNull(), Hex("00000000")},
-      {DataType::String, MakeString("abc"), "abc"},
-      {DataType::String, MakeString(std::string("\0\xFF\r\n", 4)), Hex("00FF0D0A")},
-      {DataType::String, MakeInteger(-5), "-5"},
-      {DataType::Real, MakeReal(1.0), Hex("000000000000F03F")},
-      {DataType::Real, MakeReal(-2.5), Hex("00000000000004C0")},
-      {DataType::Stream, MakeStream(&abc), Hex("03000000 616263")},
-      {DataType::Stream, MakeStream(&empty), Hex("00000000")},
-  };
+  SendFramings framings;
   test_peer::Socket peer = Open(DataType::Integer);
   ASSERT_NE(peer, test_peer::None);
-  for (const Case& c : cases) {
-    client->DataType = c.type;
-    Value value = c.value;
+  for (const SendFraming& c : framings.Cases) {
+    client->DataType = c.Type;
+    Value value = c.Sent;
     client->Send(value, 0);
-    EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, c.wire.size())), AsHex(c.wire));
+    EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, c.Wire.size())), AsHex(c.Wire));
   }
-  EXPECT_EQ(abc.Position, 0u);  // sending rewinds the stream
+  EXPECT_EQ(framings.Abc.Position, 0u);  // sending rewinds the stream
 
   // Sent as nothing at all: an empty text, and a stream value that is not there.
   Value nothing = MakeString("");

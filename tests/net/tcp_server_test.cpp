@@ -171,31 +171,15 @@ TEST_F(TcpServerTest, HundredClientsAtOnceCloseLastAcceptedFirst) {
 }
 
 TEST_F(TcpServerTest, SendGivesEveryClientTheSameExactBytes) {
-  Stream abc;
-  abc.Bytes = {'a', 'b', 'c'};
-  abc.Position = 3;  // at its end
-  Stream empty;
-  struct Case {
-    DataType type;
-    Value value;
-    std::string wire;
-  };
-  const Case cases[] = {
-      {DataType::String, MakeString("abc"), "abc"},
-      {DataType::String, MakeString(std::string("\xC0\0\xFF", 3)), Hex("C000FF")},
-      {DataType::Integer, MakeInteger(42), Hex("2A000000")},
-      {DataType::Real, MakeReal(2.5), Hex("0000000000000440")},
-      {DataType::Stream, MakeStream(&abc), Hex("03000000 616263")},
-      {DataType::Stream, MakeStream(&empty), Hex("00000000")},
-  };
+  SendFramings framings;
   Open(DataType::String);
   test_peer::Socket a = Join("127.0.0.1");
   test_peer::Socket b = Join("127.0.0.2");
-  for (const Case& c : cases) {
-    Send(c.type, c.value);
-    for (auto peer : {a, b}) EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, c.wire.size())), AsHex(c.wire));
+  for (const SendFraming& c : framings.Cases) {
+    Send(c.Type, c.Sent);
+    for (auto peer : {a, b}) EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, c.Wire.size())), AsHex(c.Wire));
   }
-  EXPECT_EQ(abc.Position, 0u);
+  EXPECT_EQ(framings.Abc.Position, 0u);
   Send(DataType::String, MakeString(""));
   Send(DataType::String, MakeString("end"));
   for (auto peer : {a, b}) EXPECT_EQ(test_peer::ReceiveExactly(peer, 3), "end");

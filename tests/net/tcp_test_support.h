@@ -8,6 +8,7 @@
 
 #include "elements/link.h"
 #include "elements/stream.h"
+#include "net/value_wire.h"
 #include "platform/test_peer.h"
 #include "platform/ui_test.h"
 
@@ -86,6 +87,39 @@ inline std::string AsHex(const std::string& bytes) {
   }
   return text;
 }
+
+// Each kind of value with the exact bytes it goes out as: both TCP elements frame what they send alike.
+struct SendFraming {
+  DataType Type;
+  Value Sent;
+  std::string Wire;
+};
+struct SendFramings {
+  Stream Abc;    // "abc", read to its end: sending rewinds it first
+  Stream Empty;  // no bytes
+  std::vector<SendFraming> Cases;
+  SendFramings() {
+    Abc.Bytes = {'a', 'b', 'c'};
+    Abc.Position = 3;
+    Cases = {
+        {DataType::Integer, MakeInteger(42), Hex("2A000000")},
+        {DataType::Integer, MakeInteger(-2), Hex("FEFFFFFF")},
+        {DataType::Integer, MakeString("8080x"), Hex("901F0000")},
+        {DataType::Integer, MakeNull(), Hex("00000000")},
+        {DataType::String, MakeString("abc"), "abc"},
+        {DataType::String, MakeString(std::string("\0\xFF\r\n", 4)), Hex("00FF0D0A")},
+        {DataType::String, MakeString(std::string("\xC0\0\xFF", 3)), Hex("C000FF")},
+        {DataType::String, MakeInteger(-5), "-5"},
+        {DataType::Real, MakeReal(1.0), Hex("000000000000F03F")},
+        {DataType::Real, MakeReal(-2.5), Hex("00000000000004C0")},
+        {DataType::Real, MakeReal(2.5), Hex("0000000000000440")},
+        {DataType::Stream, MakeStream(&Abc), Hex("03000000 616263")},
+        {DataType::Stream, MakeStream(&Empty), Hex("00000000")},
+    };
+  }
+  SendFramings(const SendFramings&) = delete;
+  SendFramings& operator=(const SendFramings&) = delete;
+};
 
 // A port that nobody holds at the moment of the call, on any local address.
 inline uint16_t FreePort() { return test_peer::FreePort(); }

@@ -19,10 +19,13 @@ WORST_FREEZE_MS = 500
 
 
 class PrivatePeak:
-    """Samples the program's private memory in a thread of its own; `peak` is the highest seen."""
+    """Samples the program's private memory in a thread of its own: `peak` is the highest seen of what
+    is in memory or swapped out, `peak_data` of its private writable mappings, which is what a Windows
+    program under Wine has committed, whether it touched it or not."""
 
     def __init__(self, process, interval=0.02):
         self.peak = process.private_kib()
+        self.peak_data = process.status('VmData')
         self._process = process
         self._interval = interval
         self._stop = threading.Event()
@@ -32,6 +35,7 @@ class PrivatePeak:
     def _run(self):
         while not self._stop.wait(self._interval):
             self.peak = max(self.peak, self._process.private_kib())
+            self.peak_data = max(self.peak_data, self._process.status('VmData'))
 
     def stop(self):
         self._stop.set()
@@ -64,6 +68,7 @@ def run(ctx, size_mib):
         term.wait_idle(timeout=60)
         rss0 = term.process.rss_kib()
         private0 = term.process.private_kib()
+        data0 = term.process.status('VmData')
         data = random_bytes(int(size_mib * MiB))
         watch = ResponseWatch(term)
         private = PrivatePeak(term.process)
@@ -75,6 +80,7 @@ def run(ctx, size_mib):
         watch.stop()
         idle = term.wait_idle(timeout=ctx.timeout)  # raises past the timeout: no figure then
         peak_private = private.stop()
+        peak_data = private.peak_data
         after = term.response_ms()
         term.response_ms()  # and back, so the box is as it was
         peak = term.process.peak_kib()
@@ -94,7 +100,8 @@ def run(ctx, size_mib):
         out.figures.update(bytes=len(data), seconds=round(idle - start, 2),
                            worst_freeze_ms=watch.worst, answer_after_ms=after,
                            rss_before_kib=rss0, private_before_kib=private0,
-                           peak_private_kib=peak_private, peak_rss_kib=peak,
+                           data_before_kib=data0,
+                           peak_private_kib=peak_private, peak_data_kib=peak_data, peak_rss_kib=peak,
                            log_characters=term.log_length())
         copy_all(term, data, out)
         out.figures['peak_rss_after_copy_kib'] = term.process.peak_kib()

@@ -20,6 +20,8 @@ constexpr DWORD TurnTime = 15;  // milliseconds
 // Most characters one insert hands to the control: its cost, and so the wait of whatever comes
 // next, grows with what it inserts.
 constexpr size_t SliceLength = size_t(4) << 10;
+// How often a log looks at the process's memory while it shows text.
+constexpr DWORD MemoryLookApart = 20;  // milliseconds
 constexpr size_t Unlimited = std::numeric_limits<size_t>::max();
 constexpr WCHAR Placeholder = 0x25A1;  // white square for control bytes
 constexpr LONG AtEnd = 0x7FFFFFFF;     // a position past the end stands for the end
@@ -254,6 +256,11 @@ void ShowSlice(ui::Control* rich) {
   rich->PendingLog.pop_front();
   rich->PendingLogLength -= piece.Text.size();
   Show(rich, piece.Text, piece.Color, piece.Style);
+  // Asking the system costs up to a millisecond where it walks the address space: a few slices
+  // apart is soon enough.
+  static DWORD asked = GetTickCount() - MemoryLookApart;
+  if (GetTickCount() - asked < MemoryLookApart) return;
+  asked = GetTickCount();
   size_t total = rich->LogLength + rich->PendingLogLength;
   size_t keep = log_limits::KeepNow(total, process_memory::PrivateBytes());
   if (keep < total) ShowNewestAgain(rich, keep);
@@ -277,12 +284,12 @@ void ShowPending(ui::Control* rich, bool all, DWORD started) {
     ShowSlice(rich);
     if (!all && (GetTickCount() - started >= TurnTime || InputWaits())) break;
   }
-  rich->ShowingLog = false;
   if (rich->Window) {
     SendMessageW(rich->Window, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(rich->Window, nullptr, TRUE);
     SendMessageW(rich->Window, EM_SCROLLCARET, 0, 0);
   }
+  rich->ShowingLog = false;
   if (rich->PendingLog.empty()) win::ForgetLogWork(rich);
 }
 

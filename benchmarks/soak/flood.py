@@ -77,6 +77,14 @@ def run(ctx, size_mib):
             listener.connections[0].sendall(piece)
         while peers.unread(listener.port):
             time.sleep(0.01)
+        # The log shows what it has read for a while yet: the window is watched until that is done,
+        # told by the program using less than a third of a CPU for half a second, clicks and all.
+        deadline = time.monotonic() + ctx.timeout
+        while time.monotonic() < deadline:
+            cpu = term.process.cpu_seconds()
+            time.sleep(0.5)
+            if term.process.cpu_seconds() - cpu < 0.5 / 3:
+                break
         watch.stop()
         idle = term.wait_idle(timeout=ctx.timeout)  # raises past the timeout: no figure then
         peak_private = private.stop()

@@ -16,10 +16,10 @@
 namespace {
 
 // An idle turn hands pending text to the logs for about this long, then the loop looks for input.
-constexpr DWORD TurnTime = 15;  // milliseconds
+constexpr DWORD TurnTime = 40;  // milliseconds
 // Most characters one insert hands to the control: its cost, and so the wait of whatever comes
 // next, grows with what it inserts.
-constexpr size_t SliceLength = size_t(4) << 10;
+constexpr size_t SliceLength = size_t(16) << 10;
 // How often a log looks at the process's memory while it shows text.
 constexpr DWORD MemoryLookApart = 20;  // milliseconds
 constexpr size_t Unlimited = std::numeric_limits<size_t>::max();

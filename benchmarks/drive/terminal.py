@@ -4,7 +4,7 @@ import os
 import time
 
 from .control import plain_lines
-from .process import Process
+from .process import Process, StillBusy
 from .until import until
 
 TITLE = 'TCP-терминал'
@@ -182,6 +182,13 @@ class Terminal:
             # Wine takes the X clipboard over a moment after it changed: a paste may find it empty.
             self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
             if until(lambda: self.screen.length(memo) >= want, min(3.0, deadline - time.monotonic())):
+                return True
+            # A long paste may still be going on: it is tried again only once the program is idle.
+            try:
+                self.process.wait_idle(timeout=max(deadline - time.monotonic(), 0.01))
+            except StillBusy:
+                return False
+            if self.screen.length(memo) >= want:
                 return True
         return False
 

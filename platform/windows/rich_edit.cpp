@@ -270,7 +270,11 @@ bool InputWaits() { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_
 
 // Shows pending text until `deadline` or, with `all`, until none is left.
 void ShowPending(ui::Control* rich, bool all, DWORD started) {
-  if (!rich->Window || rich->ShowingLog) return;
+  if (!rich->Window) {  // nothing to show it in: its work is over
+    win::ForgetLogWork(rich);
+    return;
+  }
+  if (rich->ShowingLog) return;
   win::Hold hold(rich);
   if (CutsOutOfDate(rich)) ShowNewestAgain(rich, rich->LogLength + rich->PendingLogLength);
   rich->ShowingLog = true;

@@ -26,7 +26,6 @@ constexpr int kContinuation = QTextFormat::UserProperty + 1;
 constexpr qsizetype kSlice = 64 * 1024;
 constexpr qint64 kTurnMs = 12;
 
-
 // Text of [from, to) of the document with only the real line ends, as '\n'.
 QString TextBetween(const QTextDocument* doc, int from, int to) {
   QString text;

@@ -183,7 +183,9 @@ class Terminal:
             self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
             if until(lambda: self.screen.length(memo) >= want, min(3.0, deadline - time.monotonic())):
                 return True
-            # A long paste may still be going on: it is tried again only once the program is idle.
+            # A long paste may still be going on: it is tried again only once the program is idle,
+            # with the pointer put aside so that hovering does not keep it busy.
+            self.desktop.park()
             try:
                 self.process.wait_idle(timeout=max(deadline - time.monotonic(), 0.01))
             except StillBusy:

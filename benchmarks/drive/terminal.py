@@ -4,7 +4,7 @@ import os
 import time
 
 from .control import plain_lines
-from .process import Process, StillBusy
+from .process import Process
 from .until import until
 
 TITLE = 'TCP-терминал'
@@ -178,19 +178,12 @@ class Terminal:
         self.click(memo)
         want = len(data.decode())
         deadline = time.monotonic() + timeout
+        # A long paste takes a while to show: it is not given again on top of one still going in.
+        patience = 3.0 + len(data) / 100000
         while time.monotonic() < deadline:
             # Wine takes the X clipboard over a moment after it changed: a paste may find it empty.
             self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
-            if until(lambda: self.screen.length(memo) >= want, min(3.0, deadline - time.monotonic())):
-                return True
-            # A long paste may still be going on: it is tried again only once the program is idle,
-            # with the pointer put aside so that hovering does not keep it busy.
-            self.desktop.park()
-            try:
-                self.process.wait_idle(timeout=max(deadline - time.monotonic(), 0.01))
-            except StillBusy:
-                return False
-            if self.screen.length(memo) >= want:
+            if until(lambda: self.screen.length(memo) >= want, min(patience, deadline - time.monotonic())):
                 return True
         return False
 

@@ -1,5 +1,5 @@
 """Soak runs of one build: the program as a process under long and hostile use, loopback peers only.
-  soak.py linux|windows [NAME...] [--tiny] [--build-dir DIR] [--report FILE]
+  soak.py linux|windows [NAME...] [--tiny] [--build-dir DIR] [--report FILE] [--json FILE]
 NAMEs: churn, flood, backpressure, hostile, badinput (all when none is named). Ends with 1 when a run
 found a fault."""
 import argparse
@@ -22,12 +22,15 @@ WINE_PREFIX = os.path.join(ROOT, 'scripts', 'wine-prefix')
 NAMES = ('churn', 'flood', 'backpressure', 'hostile', 'badinput')
 MARK = 'SOAK-OUTCOME '
 
-# Sizes that end in minutes; Wine's rich edit takes each MiB so long that its flood is smaller.
+# Sizes that end in minutes. Back-pressure sends a memo of about 4 MiB (243,344 short lines) three times.
 SIZES = {
-    'linux': dict(rounds=10, per_round=1000, flood_mib=64, memo_lines=20000, sends=5, long_line=1 << 20, slow=100),
-    'windows': dict(rounds=10, per_round=1000, flood_mib=2, memo_lines=4000, sends=30, long_line=1 << 20, slow=100),
+    'linux': dict(rounds=10, per_round=1000, floods_mib=(8, 64), memo_lines=243344, longest=16, sends=3,
+                  long_line=1 << 20, slow=100),
+    'windows': dict(rounds=10, per_round=1000, floods_mib=(2, 8), memo_lines=243344, longest=16, sends=3,
+                    long_line=1 << 20, slow=100),
     # Seconds under Wine: they only show that each run still works.
-    'tiny': dict(rounds=2, per_round=20, flood_mib=0.0625, memo_lines=200, sends=3, long_line=1 << 14, slow=20),
+    'tiny': dict(rounds=2, per_round=20, floods_mib=(0.0625,), memo_lines=200, longest=40, sends=3,
+                 long_line=1 << 14, slow=20),
 }
 
 
@@ -44,15 +47,16 @@ class Context:
 
 
 def run_case(name, ctx, sizes):
+    """The outcomes of one named run (a flood gives one for each of its sizes)."""
     if name == 'churn':
-        return churn.run(ctx, sizes['rounds'], sizes['per_round'])
+        return [churn.run(ctx, sizes['rounds'], sizes['per_round'])]
     if name == 'flood':
-        return flood.run(ctx, sizes['flood_mib'])
+        return [flood.run(ctx, mib) for mib in sizes['floods_mib']]
     if name == 'backpressure':
-        return backpressure.run(ctx, sizes['memo_lines'], sizes['sends'])
+        return [backpressure.run(ctx, sizes['memo_lines'], sizes['sends'], sizes['longest'])]
     if name == 'hostile':
-        return hostile.run(ctx, sizes['long_line'], sizes['slow'])
-    return bad_input.run(ctx)
+        return [hostile.run(ctx, sizes['long_line'], sizes['slow'])]
+    return [bad_input.run(ctx)]
 
 
 def in_namespace(args):
@@ -99,6 +103,7 @@ def main():
     ap.add_argument('--tiny', action='store_true')
     ap.add_argument('--build-dir')
     ap.add_argument('--report')
+    ap.add_argument('--json', help='also writes the outcomes to this file')
     ap.add_argument('--inside-namespace', action='store_true', help=argparse.SUPPRESS)
     args = ap.parse_args()
     names = args.names or list(NAMES)
@@ -116,7 +121,7 @@ def main():
         ctx = Context(build, desktop, timeout, args.tiny)
         if args.inside_namespace:
             try:
-                o = run_case('badinput', ctx, sizes)
+                o = run_case('badinput', ctx, sizes)[0]
             except Exception:
                 o = Outcome('bad input', faults=[traceback.format_exc()[-1500:]])
             print(MARK + json.dumps(vars(o)), flush=True)
@@ -128,13 +133,16 @@ def main():
         for name in names:
             print('=== soak %s: %s' % (args.kind, name), flush=True)
             try:
-                o = in_namespace(args) if name == 'badinput' else run_case(name, ctx, sizes)
+                found = [in_namespace(args)] if name == 'badinput' else run_case(name, ctx, sizes)
             except Exception:
-                o = Outcome(name, faults=[traceback.format_exc()[-1500:]])
-            print(report(args.kind, [o]), flush=True)
-            outcomes.append(o)
+                found = [Outcome(name, faults=[traceback.format_exc()[-1500:]])]
+            print(report(args.kind, found), flush=True)
+            outcomes += found
     text = report(args.kind, outcomes)
     print(text)
+    if args.json:
+        with open(args.json, 'w') as f:
+            json.dump([vars(o) for o in outcomes], f, indent=1)
     if args.report and not args.tiny:
         with open(args.report, 'w') as f:
             f.write(text)

@@ -128,6 +128,16 @@ class Desktop:
         """Owns the clipboard with `data` (bytes, UTF-8), as a copy in another program would."""
         subprocess.run(['xclip', '-selection', 'clipboard', '-i'], input=data, env=self.env, check=True)
 
+    def read_clipboard(self, timeout=60.0):
+        """What the clipboard holds as UTF-8 bytes, asked of its owner as a paste elsewhere would; None
+        when it holds no text or its owner does not answer."""
+        try:
+            done = subprocess.run(['xclip', '-selection', 'clipboard', '-o', '-t', 'UTF8_STRING'],
+                                  capture_output=True, env=self.env, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        return done.stdout if done.returncode == 0 else None
+
     def stop(self):
         for p in reversed(self._processes):
             if p.poll() is None:

@@ -47,6 +47,11 @@ class Process:
     def peak_kib(self):
         return self.status('VmHWM')
 
+    def private_kib(self):
+        """Its private memory: anonymous pages in memory and swapped out, which is what Wine reports
+        to a Windows program as its private bytes and the Linux build counts as its own."""
+        return self.status('RssAnon') + self.status('VmSwap')
+
     def cpu_seconds(self):
         """CPU time of all its threads so far (nanosecond clock of the scheduler)."""
         total = 0

@@ -178,9 +178,11 @@ class Terminal:
         self.click(memo)
         want = len(data.decode())
         deadline = time.monotonic() + timeout
+        # A long paste takes a while to show: it is not given again on top of one still going in.
+        patience = 3.0 + len(data) / 100000
         while time.monotonic() < deadline:
             self.desktop.keys('ctrl+Home', 'ctrl+shift+End', 'ctrl+v')
-            if until(lambda: self.screen.length(memo) >= want, min(3.0, deadline - time.monotonic())):
+            if until(lambda: self.screen.length(memo) >= want, min(patience, deadline - time.monotonic())):
                 return True
         return False
 

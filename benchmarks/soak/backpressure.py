@@ -1,19 +1,49 @@
-"""Back-pressure: the program as a server sends several MiB to a client that stops reading and to one
-that reads; the window answers while the first is paused; then it reads: every byte once, in order."""
+"""Back-pressure: the program as a server sends a large memo several times to a client that stops
+reading and to one that reads; the window answers between the Sends and while the first is paused; then
+it reads: every byte once, in order. Beside it, a plain send loop of the same lines to one reader: what
+one Send must cost at least, since it is that many sends."""
+import os
 import socket
+import tempfile
+import time
 
+from drive.process import Process
 from drive.terminal import Terminal
 from drive.watch import ResponseWatch
 from drive import peers
 from suite.payload import memo_lines
 from .common import Outcome, finish, client_from, receive_exactly
 
+# The window may be away for one Send at most this many times as long as the plain loop's sends.
+FREEZE_OVER_PLAIN = 1.5
 
-def run(ctx, memo_count, sends):
+
+def plain_send_seconds(ctx, lines, expected):
+    """Seconds a plain send loop of this build's kind takes for the lines, each then CR LF."""
+    listener = peers.Listener()
+    with tempfile.NamedTemporaryFile('w', suffix='.txt', delete=False) as f:
+        f.write('\n'.join(lines))
+    proc = Process(ctx.build.command('plain_send_loop', str(listener.port), f.name), ctx.desktop.env)
+    try:
+        if not listener.wait_connection(60):
+            raise RuntimeError('the send loop did not connect')
+        started = time.monotonic()
+        listener.connections[0].sendall(b'g')
+        last = listener.wait_bytes(len(expected), timeout=ctx.timeout)
+        if last is None or bytes(listener.received[0]) != expected:
+            raise AssertionError('the send loop sent something else')
+        return last - started
+    finally:
+        proc.kill()
+        listener.close()
+        os.unlink(f.name)
+
+
+def run(ctx, memo_count, sends, longest):
     out = Outcome('back-pressure')
     term = Terminal(ctx.build, ctx.desktop)
     try:
-        lines = memo_lines(memo_count)
+        lines = memo_lines(memo_count, longest=longest)
         once = ''.join(line + '\r\n' for line in lines).encode()
         expected = once * sends
         if not term.paste_into_memo('\n'.join(lines).encode(), timeout=ctx.timeout):
@@ -29,8 +59,11 @@ def run(ctx, memo_count, sends):
         out.check(term.wait_enabled('Отправить'), 'Send is not enabled with two clients')
         term.wait_idle(timeout=60)
         button = term.button('Отправить')
+        freezes = []
         for _ in range(sends):
             term.click(button)
+            # The click on the box is shown once the Send's handler has returned.
+            freezes.append(term.response_ms(timeout_ms=ctx.timeout * 1000))
         got_reading = receive_exactly(reading, expected, term, timeout=ctx.timeout)
         watch = ResponseWatch(term)
         watch.wait_samples(4)  # clicks answered while the paused client still holds bytes back
@@ -41,11 +74,19 @@ def run(ctx, memo_count, sends):
         out.check(got_paused == expected, 'the paused client got %d of %d bytes, or out of order'
                   % (len(got_paused), len(expected)))
         out.check(watch.samples and watch.timeouts == 0, 'the window did not answer while a client was paused')
-        out.figures.update(bytes_each=len(expected), worst_freeze_ms=watch.worst,
-                           reading_got=len(got_reading), paused_got=len(got_paused))
+        out.check(None not in freezes, 'the window did not answer after a Send')
         paused.close()
         reading.close()
         finish(term, out)
+        plain = plain_send_seconds(ctx, lines, once)
+        worst = max((f for f in freezes if f is not None), default=None)
+        if not ctx.tiny and worst is not None:
+            out.check(worst <= FREEZE_OVER_PLAIN * plain * 1000,
+                      'a Send held the window for %.0f ms, over %.1f times the plain loop (%.0f ms)'
+                      % (worst, FREEZE_OVER_PLAIN, plain * 1000))
+        out.figures.update(lines=memo_count, bytes_each=len(expected), send_freezes_ms=freezes,
+                           plain_send_ms=round(plain * 1000, 1), worst_freeze_paused_ms=watch.worst,
+                           reading_got=len(got_reading), paused_got=len(got_paused))
     finally:
         term.stop()
     return out

@@ -1,21 +1,65 @@
 """Flood: random bytes with every control byte and zero bytes, in random chunk sizes, into the program as
-a client; the window answers during and after; peak memory stays bounded by the log's cap."""
+a client; the window answers during and after; private memory stays within the log's budget; copying
+all of the log afterwards neither ends the program nor loses the newest text."""
+import threading
 import time
 
 from drive import peers
 from drive.terminal import Terminal
 from drive.watch import ResponseWatch
-from suite.payload import MiB, random_bytes, random_chunks
+from suite.payload import MiB, random_bytes, random_chunks, shown_letters
 from suite.receive import check_log
 from .common import Outcome, finish
 
-# The log keeps at most 8 Mi characters of two bytes each; whatever it holds on top of that (layout,
-# the undo-free document's blocks) is allowed four times that text, however long the flood.
-LOG_CAP_BYTES = 8 * MiB * 2
+# The private memory past which the log drops its oldest text, and what one slice of the log's work
+# may add on top before the log sees it (the toolkits take far more per character than the text).
+BUDGET_KIB = 512 * 1024
+SLICE_ALLOWANCE_KIB = 32 * 1024
+WORST_FREEZE_MS = 500
+
+
+class PrivatePeak:
+    """Samples the program's private memory in a thread of its own: `peak` is the highest seen of what
+    is in memory or swapped out, `peak_data` of its private writable mappings, which is what a Windows
+    program under Wine has committed, whether it touched it or not."""
+
+    def __init__(self, process, interval=0.02):
+        self.peak = process.private_kib()
+        self.peak_data = process.status('VmData')
+        self._process = process
+        self._interval = interval
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def _run(self):
+        while not self._stop.wait(self._interval):
+            self.peak = max(self.peak, self._process.private_kib())
+            self.peak_data = max(self.peak_data, self._process.status('VmData'))
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+        return self.peak
+
+
+def copy_all(term, data, out):
+    """Ctrl+A, Ctrl+C in the log, as a user copies it: the clipboard must end with what came last."""
+    if not out.check(term.focus(term.log()), 'the log does not take the focus'):
+        return
+    term.desktop.keys('ctrl+a', 'ctrl+c')
+    term.wait_idle(timeout=600)
+    copied = term.desktop.read_clipboard()
+    out.check(term.process.running(), 'copying the log ended the program')
+    if not out.check(copied is not None, 'the clipboard holds no text after copying the log'):
+        return
+    out.figures['copied_bytes'] = len(copied)
+    expected = shown_letters(data)[-1000:]
+    out.check(shown_letters(copied).endswith(expected), 'the copy does not end with the bytes sent last')
 
 
 def run(ctx, size_mib):
-    out = Outcome('flood')
+    out = Outcome('flood %g MiB' % size_mib)
     listener = peers.Listener(keep=False)
     term = Terminal(ctx.build, ctx.desktop)
     try:
@@ -23,31 +67,52 @@ def run(ctx, size_mib):
         out.check(listener.wait_connection(60), 'the program did not connect')
         term.wait_idle(timeout=60)
         rss0 = term.process.rss_kib()
+        private0 = term.process.private_kib()
+        data0 = term.process.status('VmData')
         data = random_bytes(int(size_mib * MiB))
         watch = ResponseWatch(term)
+        private = PrivatePeak(term.process)
         start = time.monotonic()
         for piece in random_chunks(data):
             listener.connections[0].sendall(piece)
         while peers.unread(listener.port):
             time.sleep(0.01)
+        # The log shows what it has read for a while yet: the window is watched until that is done,
+        # told by the program using less than a third of a CPU for half a second, clicks and all.
+        deadline = time.monotonic() + ctx.timeout
+        while time.monotonic() < deadline:
+            cpu = term.process.cpu_seconds()
+            time.sleep(0.5)
+            if term.process.cpu_seconds() - cpu < 0.5 / 3:
+                break
         watch.stop()
         idle = term.wait_idle(timeout=ctx.timeout)  # raises past the timeout: no figure then
+        peak_private = private.stop()
+        peak_data = private.peak_data
         after = term.response_ms()
         term.response_ms()  # and back, so the box is as it was
         peak = term.process.peak_kib()
-        bound = rss0 + 4 * LOG_CAP_BYTES // 1024
         out.check(watch.timeouts == 0 and watch.samples, 'the window did not answer during the flood')
         out.check(after is not None, 'the window does not answer after the flood')
-        # The bound is judged at full size; a tiny run only shows that the flood runs and is shown.
+        # The bounds are judged at full size; a tiny run only shows that the flood runs and is shown.
         if not ctx.build.sanitized and not ctx.tiny:
-            out.check(peak <= bound, 'peak %d KiB over the bound %d KiB' % (peak, bound))
+            out.check(peak_private <= BUDGET_KIB + SLICE_ALLOWANCE_KIB,
+                      'private memory peaked at %d KiB, over the budget of %d KiB and one slice'
+                      % (peak_private, BUDGET_KIB))
+            out.check(watch.worst is not None and watch.worst <= WORST_FREEZE_MS,
+                      'the window froze for %s ms' % watch.worst)
         try:
             check_log(term, data)
         except AssertionError as e:
             out.faults.append(str(e))
-        out.figures.update(bytes=len(data), seconds=idle - start,
+        out.figures.update(bytes=len(data), seconds=round(idle - start, 2),
                            worst_freeze_ms=watch.worst, answer_after_ms=after,
-                           rss_before_kib=rss0, peak_kib=peak, bound_kib=bound)
+                           rss_before_kib=rss0, private_before_kib=private0,
+                           data_before_kib=data0,
+                           peak_private_kib=peak_private, peak_data_kib=peak_data, peak_rss_kib=peak,
+                           log_characters=term.log_length())
+        copy_all(term, data, out)
+        out.figures['peak_rss_after_copy_kib'] = term.process.peak_kib()
         finish(term, out)
     finally:
         term.stop()

@@ -1,5 +1,6 @@
 """Hostile peers: connections that never send, reset at once, half-close, send one byte at a time
-slowly, or send 1 MiB without a line break; meanwhile a normal client is served."""
+slowly, or send 1 MiB without a line break; meanwhile a normal client is served, a Send reaches every
+peer that stays and Disconnect closes every one."""
 import socket
 import threading
 import time
@@ -11,16 +12,31 @@ from .common import Outcome, finish, client_from, drain, receive_exactly, wait_n
 
 SENT = b'123qweasd\r\n'
 NORMAL = b'normal-client-line\r\n'
+WORST_FREEZE_MS = 500
 
 
-def _slow(port, stop, count):
+def _slow(port, stop, count, sent):
     s = client_from('127.0.0.5', port)
     for i in range(count):
         if stop.is_set():
             break
         s.sendall(b'%d' % (i % 10))
+        sent.append(i % 10)
         time.sleep(0.02)
     s.close()
+
+
+def _closed_by_peer(sock, timeout):
+    """True once the program has ended this connection (orderly or by reset)."""
+    sock.settimeout(timeout)
+    try:
+        while sock.recv(1 << 16):
+            pass
+        return True
+    except ConnectionResetError:
+        return True
+    except OSError:
+        return False
 
 
 def run(ctx, long_line_bytes, slow_bytes):
@@ -37,7 +53,8 @@ def run(ctx, long_line_bytes, slow_bytes):
         half = client_from('127.0.0.8', port)
         half.sendall(b'half-closed\r\n')
         half.shutdown(socket.SHUT_WR)
-        slow = threading.Thread(target=_slow, args=(port, stop, slow_bytes), daemon=True)
+        slow_sent = []
+        slow = threading.Thread(target=_slow, args=(port, stop, slow_bytes, slow_sent), daemon=True)
         slow.start()
         long_line = client_from('127.0.0.9', port)
         sender = threading.Thread(target=long_line.sendall, args=(b'x' * long_line_bytes,), daemon=True)
@@ -50,24 +67,37 @@ def run(ctx, long_line_bytes, slow_bytes):
         normal.sendall(NORMAL)
         watch.pause()  # the box it clicks chooses the line end that Send adds
         term.click(term.button('Отправить'))
-        got = receive_exactly(normal, SENT, timeout=60)
+        staying = silent + [long_line, normal]
+        got = [receive_exactly(s, SENT, timeout=60) for s in staying]
         watch.resume()
         slow.join(ctx.timeout)
         sender.join(ctx.timeout)
         watch.stop()  # its clicks would keep the program busy
         term.wait_idle(timeout=ctx.timeout)
-        got += drain(normal)
-        out.check(got == SENT, 'the normal client got %r, not one Send' % got[:40])
+        got = [g + drain(s) for g, s in zip(got, staying)]
+        reached = sum(g == SENT for g in got)
+        out.check(reached == len(staying), 'a Send reached %d of %d staying peers once' % (reached, len(staying)))
         log = term.text(term.log())
         out.check(NORMAL.strip().decode() in log, "the normal client's line is not in the log")
         out.check('half-closed' in log, "the half-closed client's line is not in the log")
+        slow_text = ''.join(str(d) for d in slow_sent)
+        # Only the slow client sends digits.
+        out.check(''.join(c for c in log if c.isdigit()) == slow_text,
+                  "the slow client's bytes are not all in the log, in order")
         out.check(log.count('x') >= long_line_bytes, 'the long line is not all in the log')
         out.check(watch.samples and watch.timeouts == 0, 'the window did not answer meanwhile')
-        for s in silent + [half, long_line, normal]:
+        if not ctx.tiny:
+            out.check(watch.worst is not None and watch.worst <= WORST_FREEZE_MS,
+                      'the window froze for %s ms' % watch.worst)
+        term.click(term.button('Отключить'))
+        closed = sum(_closed_by_peer(s, 60) for s in staying)
+        out.check(closed == len(staying), 'Disconnect closed %d of %d staying peers' % (closed, len(staying)))
+        for s in staying + [half]:
             s.close()
         out.check(wait_no_connections(port, 60), 'connections stay open after their peers left')
         term.wait_idle(timeout=60)
-        out.figures.update(worst_freeze_ms=watch.worst, log_characters=len(log), peak_kib=term.process.peak_kib())
+        out.figures.update(worst_freeze_ms=watch.worst, send_reached=reached, disconnect_closed=closed,
+                           staying=len(staying), log_characters=len(log), peak_rss_kib=term.process.peak_kib())
         finish(term, out)
     finally:
         stop.set()

@@ -35,9 +35,10 @@ def random_chunks(data, seed=3, largest=65536):
         at += n
 
 
-def memo_lines(count, seed=4):
+def memo_lines(count, seed=4, longest=40):
+    """Numbered lines of 5 to `longest` letters after the number."""
     rng = random.Random(seed)
-    return ['%05d %s' % (i, ''.join(rng.choice('abcdefghijklmnopqrstuvwxyz') for _ in range(rng.randint(5, 40))))
+    return ['%05d %s' % (i, ''.join(rng.choice('abcdefghijklmnopqrstuvwxyz') for _ in range(rng.randint(5, longest))))
             for i in range(count)]
 
 

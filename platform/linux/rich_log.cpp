@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "platform/linux/display_lines.h"
+#include "platform/log_limits.h"
+#include "platform/process_memory.h"
 
 namespace {
 
@@ -23,10 +25,6 @@ constexpr int kContinuation = QTextFormat::UserProperty + 1;
 // window answer and repaint.
 constexpr qsizetype kSlice = 64 * 1024;
 constexpr qint64 kTurnMs = 12;
-
-// When the log passes the cap, the oldest text goes in one piece, leaving the newest part.
-constexpr int kCap = 8 * 1024 * 1024;
-constexpr int kKept = 4 * 1024 * 1024;
 
 // Text of [from, to) of the document with only the real line ends, as '\n'.
 QString TextBetween(const QTextDocument* doc, int from, int to) {
@@ -78,10 +76,10 @@ void RichLog::Append(const QString& text, const QTextCharFormat& format) {
     pending_.push_back({text, format, 0});
   pendingLength_ += text.size();
   // Waiting text beyond the cap would be dropped as soon as it is shown: it goes now, with all shown.
-  if (pendingLength_ > kCap) {
+  if (size_t(pendingLength_) > log_limits::Cap) {
     document()->clear();
     cuts_.clear();
-    for (qsizetype excess = pendingLength_ - kKept; excess > 0;) {
+    for (qsizetype excess = pendingLength_ - qsizetype(log_limits::Kept); excess > 0;) {
       Piece& first = pending_.front();
       const qsizetype drop = std::min(excess, first.text.size() - first.shown);
       first.shown += drop;
@@ -226,13 +224,15 @@ void RichLog::CutAgainAtWidth() {
 void RichLog::DropOldest() {
   QTextDocument* doc = document();
   const int total = doc->characterCount() - 1;
-  if (total - int(cuts_.size()) <= kCap) return;
   // What stays is counted as it is shown: text and line ends, not the cuts inside long lines.
+  const qint64 shown = total - qint64(cuts_.size());
+  const qint64 keep = qint64(log_limits::KeepNow(size_t(shown), process_memory::PrivateBytes()));
+  if (keep >= shown) return;
   auto cutsFrom = [&](qint64 at) {
     return qint64(cuts_.end() - std::lower_bound(cuts_.begin(), cuts_.end(), dropped_ + at));
   };
-  qint64 first = total - kKept;
-  for (qint64 next; (next = total - kKept - cutsFrom(first)) != first;) first = next;
+  qint64 first = total - keep;
+  for (qint64 next; (next = total - keep - cutsFrom(first)) != first;) first = next;
   if (std::binary_search(cuts_.begin(), cuts_.end(), dropped_ + first)) ++first;  // no line starts with a cut
   if (first <= 0) return;
   QTextCursor top(doc);

@@ -10,6 +10,9 @@
 
 namespace win {
 
+// A line of the rich-edit log that never ends is kept as paragraphs of about this many characters.
+constexpr size_t LogBlockLength = 1024;
+
 // Text of the rich-edit log in one format.
 struct LogPiece {
   std::wstring Text;
@@ -41,16 +44,22 @@ struct ui::Control {
   COLORREF TextColor = 0;
   HFONT Font = nullptr;  // owned
   bool LastAppendEndedInCr = false;  // rich edit: a LF opening the next append ends no second line
-  // Rich edit: what the log shows, piece by piece, so the newest part can be shown again alone.
+  // Rich edit: what the log shows, piece by piece, without the cuts below, so the newest part can be
+  // shown again alone and its text read and copied as it came.
   std::deque<win::LogPiece> Log;
-  size_t LogLength = 0;  // characters, as the control counts them
-  // Rich edit: appended text not yet in the control, handed over a share per turn of the loop;
+  size_t LogLength = 0;
+  // Rich edit: appended text not yet in the control, handed over a share per idle turn of the loop;
   // whatever reads the log gets all of it first.
   std::deque<win::LogPiece> PendingLog;
   size_t PendingLogLength = 0;
-  // Rich edit: characters of the last line since its last run boundary, and the mark of that run.
-  size_t LineRunLength = 0;
-  bool RunMark = false;
+  bool ShowingLog = false;  // the log's text is going into the control now
+  // Rich edit: a line that never ends is kept as paragraphs cut where a display line begins. Where
+  // the cuts are (in Log), the characters of the control's last paragraph, the length at which it is
+  // cut next, and the width at which the cuts were made.
+  std::vector<size_t> Cuts;
+  size_t LastParagraph = 0;
+  size_t CutDue = win::LogBlockLength;
+  int CutWidth = -1;
   // Memo: appended text not yet handed to the control. Every message to the memo hands it over
   // first, so nobody sees the difference; a thousand appends in a row cost one update.
   std::wstring PendingAppend;
@@ -103,10 +112,24 @@ constexpr UINT FlushAppendsMessage = WM_APP + 1;  // posted after the first pend
 void FlushAppends(ui::Control* memo);
 // Sets a memo's text as a pending change, handed over with the appends that follow it.
 void ReplaceMemoText(ui::Control* memo, const std::string& cp1251);
-// The log's pending text into the control: all of it, or only this turn's share.
-void FlushLogAppends(ui::Control* rich, bool turnShareOnly);
 // Whether a message may read or change what a control shows, so pending appends go in first.
 bool SeesPendingAppends(UINT message);
+// The log's pending text into the control, all of it, for a message that reads what it shows.
+void ShowAllOfLog(ui::Control* rich);
+bool ReadsLog(UINT message);
+// A turn of the logs' work while the loop has nothing else to do: false when there is none.
+bool RunLogTurn();
+void ForgetLogWork(ui::Control* rich);  // the log is going away
+// What the log answers itself: its text as it came (CR LF line ends), and a copy of its selection.
+bool AnswerLogMessage(ui::Control* rich, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+bool CopiesLog(WPARAM vk);  // the key, with the modifiers held now, copies the selection
+// The selected text as it came onto the clipboard; a copy that cannot be had is refused with a beep.
+void CopyLogSelection(ui::Control* rich);
+std::vector<std::string> LogDisplayLines(ui::Control* rich);
+// Whether the control's character at `position` is a cut of the log's, not a line end of the text.
+bool IsLogCut(const ui::Control* rich, LONG position);
+// The log's width changed: long lines are cut again where its display lines now begin.
+void LogResized(ui::Control* rich);
 
 // Label: fits its size to the caption in its font.
 void FitLabelToCaption(ui::Control* label);

@@ -100,17 +100,23 @@ void HandleClose(ui::Control* control) {
 LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == win::FlushAppendsMessage) {
     win::FlushAppends(control);
-    win::FlushLogAppends(control, true);
     return 0;
   }
-  if (win::SeesPendingAppends(message)) {
+  if (control->Kind == ui::Kind::RichEdit) {
+    LRESULT answer = 0;
+    if (win::AnswerLogMessage(control, message, wParam, lParam, answer)) return answer;
+    if (win::ReadsLog(message)) win::ShowAllOfLog(control);
+  } else if (win::SeesPendingAppends(message)) {
     win::FlushAppends(control);
-    win::FlushLogAppends(control, false);
   }
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       if (HandleKeyDown(control, wParam)) return 0;
+      if (control->Kind == ui::Kind::RichEdit && win::CopiesLog(wParam)) {
+        win::CopyLogSelection(control);
+        return 0;
+      }
       break;
     case WM_CHAR:
     case WM_SYSCHAR:
@@ -129,6 +135,7 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
       break;
     case WM_WINDOWPOSCHANGED: {
       LRESULT result = Native(control, window, message, wParam, lParam);
+      if (control->Kind == ui::Kind::RichEdit) win::LogResized(control);
       win::NotifyIfResized(control);
       return result;
     }

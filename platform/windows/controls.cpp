@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -34,8 +35,11 @@ NativeKind NativeKindOf(ui::Kind kind) {
       return {L"EDIT", child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
               WS_EX_CLIENTEDGE};
     case ui::Kind::RichEdit:
+      // The scroll bar stays (disabled while nothing scrolls), so the width at which the log's lines
+      // wrap, and so where its long lines are cut, does not change as the text grows.
       return {win::RichEditClass(),
-              child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | ES_NOHIDESEL,
+              child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | ES_NOHIDESEL |
+                  ES_DISABLENOSCROLL,
               WS_EX_CLIENTEDGE};
   }
   return {win::PanelClass, container, 0};
@@ -194,6 +198,7 @@ void ui::Destroy(Control* control) {
   control->PendingReplace = false;
   control->PendingLog.clear();
   control->PendingLogLength = 0;
+  win::ForgetLogWork(control);
   HWND window = control->Window;
   if (window) DestroyWindow(window);
   win::DetachWindow(control);

@@ -19,6 +19,18 @@ void Dispatch(MSG& msg) {
   DispatchMessageW(&msg);
 }
 
+// Handles one queued message; false when none waits, or when it was the one to quit.
+bool DispatchNext() {
+  MSG msg;
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (msg.message == WM_QUIT) {
+    loopEnded = true;
+    return false;
+  }
+  Dispatch(msg);
+  return true;
+}
+
 }  // namespace
 
 void win::MainWindowCreated(ui::Control* window) {
@@ -35,24 +47,18 @@ void win::MainWindowClosed(ui::Control* window) {
   if (mainWindow == window) EndMessageLoop();
 }
 
+
 void ui::RunMessageLoop() {
-  MSG msg;
+  // The logs' work runs only while nothing waits in the queue: posted messages come before input and
+  // painting, so work that posted itself again would keep both waiting for as long as it lasts.
   while (!loopEnded) {
-    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-      loopEnded = true;
-      break;
-    }
-    Dispatch(msg);
+    if (DispatchNext() || loopEnded) continue;
+    if (!win::RunLogTurn()) WaitMessage();
   }
 }
 
 void ui::ProcessPendingEvents() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      loopEnded = true;
-      break;
-    }
-    Dispatch(msg);
+  while (DispatchNext()) {
   }
+  win::RunLogTurn();
 }

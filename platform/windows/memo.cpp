@@ -85,6 +85,7 @@ class LineReader {
 
 std::vector<std::string> ui::DisplayLines(Control* memo) {
   if (!memo || !memo->Window) return {std::string()};
+  if (memo->Kind == ui::Kind::RichEdit) return win::LogDisplayLines(memo);
   std::wstring text = win::WindowText(memo->Window);  // hands over pending appends first
   return LineReader(memo->Window, std::move(text)).Read();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log_limits.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
 
@@ -207,23 +208,32 @@ TEST_F(RichEdit, ALongLineStaysOneLineWhateverTheWidth) {
     ASSERT_EQ(ui_test::VisibleText(reference), line);
     ui::ProcessPendingEvents();  // both show their scroll bars
     EXPECT_EQ(ui_test::VisibleText(log), line) << "no line end of its own";
-#ifndef _WIN32
-    // Only this build keeps a long line in pieces; the system's rich edit wraps one paragraph itself.
+    // The log keeps the long line in pieces cut where its display lines begin at this width.
     const std::vector<std::string> shown = ui::DisplayLines(log);
     EXPECT_GT(shown.size(), 3u);
     EXPECT_EQ(shown, ui::DisplayLines(reference));
     std::string joined;
     for (const std::string& part : shown) joined += part;
     EXPECT_EQ(joined, line);
-#endif
   }
   ui::RemoveHook(window, &fill);
 
-  // Copied and pasted elsewhere, the line comes whole.
+  // Copied and pasted elsewhere, the line comes whole: all of it, and a selection of its last display
+  // lines across the cuts.
   ui_test::PressKey(log, 'A', ui::ModCtrl);
   ui_test::PressKey(log, 'C', ui::ModCtrl);
   ui_test::PressKey(memo, 'V', ui::ModCtrl);
   EXPECT_EQ(ui::Text(memo), line);
+  constexpr int VkEnd = 35, VkUp = 38;
+  ui_test::PressKey(log, VkEnd, ui::ModCtrl);
+  for (int i = 0; i < 40; ++i) ui_test::PressKey(log, VkUp, ui::ModShift);
+  ui_test::PressKey(log, 'C', ui::ModCtrl);
+  ui::SetText(memo, "");
+  ui_test::PressKey(memo, 'V', ui::ModCtrl);
+  const std::string part = ui::Text(memo);
+  EXPECT_GT(part.size(), 1000u) << "about 40 display lines";
+  EXPECT_LT(part.size(), line.size());
+  EXPECT_EQ(line.substr(line.size() - part.size()), part) << "the end of the line, whole";
 }
 
 TEST_F(RichEdit, PastTheCapTheNewestTextStays) {
@@ -324,4 +334,34 @@ TEST_F(RichEdit, TabMovesTheFocusOn) {
   EXPECT_EQ(ui_test::VisibleText(log), "text") << "no tab went into the log";
 }
 
+// Past the cap the newest Kept characters stay; past the memory budget the newer half, never less
+// than the least worth trimming; otherwise everything.
+TEST(LogLimits, WhatTheLogKeeps) {
+  using log_limits::Cap;
+  using log_limits::Kept;
+  using log_limits::Least;
+  const uint64_t budget = log_limits::MemoryBudget;
+  struct Case {
+    size_t length;
+    uint64_t privateBytes;
+    size_t kept;
+  } cases[] = {
+      {0, 0, 0},
+      {1000, budget, 1000},                    // at the budget nothing goes
+      {Cap, budget, Cap},                      // nor at the cap
+      {Cap + 1, 0, Kept},                      // past the cap, whatever the memory
+      {Cap + 1, budget + 1, Kept},
+      {Cap, budget + 1, Cap / 2},              // past the budget, the newer half
+      {3 * Least, budget + 1, 3 * Least / 2},
+      {Least + 1, budget + 1, Least},          // never below the least worth trimming
+      {Least, budget * 3, Least},              // a short log is not what fills the memory
+      {10, budget * 3, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.privateBytes << " bytes");
+    EXPECT_EQ(log_limits::KeepNow(c.length, c.privateBytes), c.kept);
+  }
+}
+
 }  // namespace
+

@@ -130,7 +130,11 @@ std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* rich) {
     UniformFormat(window, from, from + 1, first);
     LONG to = RunEnd(window, from, length, first);
     Run run;
-    run.Text = win::Utf8FromWide(TextRange(window, from, to));
+    // A long line's cuts are the log's own, not the text's.
+    std::wstring text = TextRange(window, from, to);
+    for (LONG at = to; at-- > from;)
+      if (win::IsLogCut(rich, at)) text.erase(size_t(at - from), 1);
+    run.Text = win::Utf8FromWide(text);
     run.Color = first.Color;
     run.Bold = first.Effects & CFE_BOLD;
     run.Italic = first.Effects & CFE_ITALIC;

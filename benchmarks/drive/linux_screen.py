@@ -92,6 +92,10 @@ class LinuxScreen:
         """Puts `data` (UTF-8 bytes) on the desktop's clipboard, as a copy in another program would."""
         self.desktop.put_clipboard(data)
 
+    def read_clipboard(self):
+        """What the desktop's clipboard holds as UTF-8 bytes, as a paste elsewhere would read it."""
+        return self.desktop.read_clipboard()
+
     def focused(self, control):
         """True when `control` has the keyboard focus."""
         return control.ref.get_state_set().contains(self.Atspi.StateType.FOCUSED)

@@ -103,6 +103,14 @@ class WindowsScreen:
         if self._helper.stdout.readline().strip() != b'ok':
             raise RuntimeError('the clipboard does not take the text')
 
+    def read_clipboard(self):
+        """What the clipboard holds as UTF-8 bytes, read as a paste in another Windows program would;
+        None when it holds no text."""
+        self._helper.stdin.write(b'getclip\n')
+        self._helper.stdin.flush()
+        size = int(self._helper.stdout.readline().split()[1])
+        return self._helper.stdout.read(size) if size >= 0 else None
+
     def focused(self, control):
         """True when `control` has the keyboard focus."""
         return int(self._ask('focus %d' % control.ref).split()[1]) == control.ref

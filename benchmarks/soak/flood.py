@@ -49,7 +49,7 @@ def copy_all(term, data, out):
         return
     term.desktop.keys('ctrl+a', 'ctrl+c')
     term.wait_idle(timeout=600)
-    copied = term.desktop.read_clipboard()
+    copied = term.screen.read_clipboard()
     out.check(term.process.running(), 'copying the log ended the program')
     if not out.check(copied is not None, 'the clipboard holds no text after copying the log'):
         return

@@ -9,6 +9,8 @@
 //   checked H     -> "checked N" (the check state of button H)
 //   clip N        -> "ok" once the N bytes of UTF-8 that follow the line are on the clipboard (a copy
 //                    in another Windows program of the prefix, whatever X display its Wine server watches)
+//   getclip       -> "clip N" and the N bytes of UTF-8 that the clipboard's text is (a paste in another
+//                    Windows program of the prefix), or "clip -1" when it holds no text
 //   focus H       -> "focus F" (the window with the keyboard focus in the thread of window H, or 0)
 //   quit
 #include <windows.h>
@@ -108,6 +110,24 @@ static int put_clipboard(const char* utf8, int size) {
   return ok;
 }
 
+// Writes the clipboard's text as a Windows program pastes it.
+static void put_clipboard_text(void) {
+  HANDLE data = OpenClipboard(NULL) ? GetClipboardData(CF_UNICODETEXT) : NULL;
+  const wchar_t* text = data ? GlobalLock(data) : NULL;
+  if (!text) {
+    puts("clip -1");
+  } else {
+    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, NULL, 0, NULL, NULL) - 1;
+    char* utf8 = malloc((size_t)size + 1);
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, size + 1, NULL, NULL);
+    printf("clip %d\n", size);
+    fwrite(utf8, 1, (size_t)size, stdout);
+    free(utf8);
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+}
+
 int main(void) {
   char line[4096];
   _setmode(_fileno(stdout), _O_BINARY);  // line ends as sent, whatever the C runtime would add
@@ -153,6 +173,8 @@ int main(void) {
       size_t got = fread(utf8, 1, h, stdin);
       puts(got == h && put_clipboard(utf8, (int)h) ? "ok" : "error");
       free(utf8);
+    } else if (strcmp(line, "getclip") == 0) {
+      put_clipboard_text();
     } else if (sscanf(line, "checked %lu", &h) == 1) {
       printf("checked %ld\n", (long)SendMessageW((HWND)(ULONG_PTR)h, BM_GETCHECK, 0, 0));
     } else if (sscanf(line, "focus %lu", &h) == 1) {

@@ -5,6 +5,7 @@ import time
 from drive import peers
 from drive.terminal import Terminal
 from drive.watch import ResponseWatch
+from suite.figures import size_in_bytes
 from suite.payload import MiB, random_bytes, random_chunks
 from suite.receive import check_log
 from .common import Outcome, finish
@@ -40,7 +41,7 @@ def run(ctx, size_mib):
         out.check(after is not None, 'the window does not answer after the flood')
         # The bound is judged at full size; a tiny run only shows that the flood runs and is shown.
         if not ctx.build.sanitized and not ctx.tiny:
-            out.check(peak <= bound, 'peak %d KiB over the bound %d KiB' % (peak, bound))
+            out.check(peak <= bound, 'peak %s over the bound %s' % (size_in_bytes(peak * 1024), size_in_bytes(bound * 1024)))
         try:
             check_log(term, data)
         except AssertionError as e:

@@ -71,6 +71,7 @@ void ui::SetWordWrap(Control* control, bool wrap) {
   if (!HasStyle(control, ES_AUTOHSCROLL) == wrap) return;
   DWORD style = DWORD(GetWindowLongPtrW(control->Window, GWL_STYLE));
   RecreateWithStyle(control, wrap ? style & ~sideways : style | sideways);
+  win::ApplyTopInset(control);
 }
 
 unsigned ui::ModifierState() {

@@ -313,4 +313,19 @@ TEST_F(MainWindowTest, FocusOfAControlTheLinkDisablesGoesOnToTheNextControl) {
   test_peer::Close(server);
 }
 
+#ifndef _WIN32
+// The Windows build's log opens no menu of its own; the Linux build's is the toolkit's, in the window's
+// language.
+TEST_F(MainWindowTest, TheLogsContextMenuSpeaksRussian) {
+  ui::Control* log = reception->Log->Handle();
+  test_peer::Socket peer = ConnectClient();
+  ASSERT_NE(peer, test_peer::None);
+  test_peer::Send(peer, "abc");
+  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText() == "abc"; }));
+  EXPECT_EQ(ui_test::ContextMenu(log), (std::vector<std::string>{u8"Копировать", u8"Выделить всё"}));
+  test_peer::Close(peer);
+  test_peer::Close(server);
+}
+#endif
+
 }  // namespace

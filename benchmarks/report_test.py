@@ -63,7 +63,8 @@ class BenchmarkTable(unittest.TestCase):
                    ['a note | with a bar\nand a line break']),
             figure('held, Send to all', '10000 clients', 10000, 's', [None], [None]),
         ]
-        text = report.table('Benchmarks, Linux build', STAMP, figures, [('storm', TRACE)], 3, 'bench-linux.log')
+        failures = [('storm', TRACE), ('memo', 'gave no figure of the program')]
+        text = report.table('Benchmarks, Linux build', STAMP, figures, failures, 3, 'bench-linux.log')
         self.assertEqual(text.splitlines(), [
             '# Benchmarks, Linux build',
             '',
@@ -78,6 +79,7 @@ class BenchmarkTable(unittest.TestCase):
             '| held, Send to all | 10000 clients | – | – | – | s |  |',
             '| storm | – | – | – | – | – | failed: RuntimeError: the edits do not take what is typed '
             '(traceback in bench-linux.log) |',
+            '| memo | – | – | – | – | – | failed: gave no figure of the program |',
         ])
 
     def test_a_single_run_says_so(self):

@@ -71,13 +71,13 @@ def table(title, stamp, figures, failures, repeats, log_name):
             cell(f.name), cell(f.size), spread(f.ours), spread(f.base), spread(f.ratios()), cell(f.unit),
             cell('; '.join(f.notes))))
     for name, trace in failures:
-        rows.append('| %s | – | – | – | – | – | failed: %s (traceback in %s) |' % (cell(name), cell(one_line(trace)),
-                                                                               log_name))
+        where = ' (traceback in %s)' % log_name if '\n' in str(trace).strip() else ''
+        rows.append('| %s | – | – | – | – | – | failed: %s%s |' % (cell(name), cell(one_line(trace)), where))
     return '\n'.join(rows) + '\n'
 
 
 def failure_log(failures):
-    """The log beside a table: each failure's whole traceback."""
+    """The log beside a table: each failure's whole traceback (or its one line, when it has none)."""
     return ''.join('=== %s\n%s\n' % (name, str(trace).rstrip()) for name, trace in failures)
 
 

@@ -100,7 +100,7 @@ class Headline(unittest.TestCase):
     def test_each_build_gives_its_figures_at_the_largest_size_and_its_stamp(self):
         linux = [figure('receive text', '8 MiB', 8, 'MiB/s', [20, 19.6, 21.1], [16.4, 15.3, 17.4]),
                  figure('receive text', '64 MiB', 64, 'MiB/s', [89.2, 79.6, 89.4], [14.1, 13.6, 15.3]),
-                 figure('start-up, idle memory', 'window', 1, 'MiB', [31.5], [24.9]),
+                 figure('start-up, idle memory', 'window', 1, 'MiB', [31.5], [24.9]),  # no headline figure
                  figure('held, accepted', '10000 clients', 10000, 'clients', [10000], [10000]),
                  figure('receive text, cost', '64 MiB', 64, 's/MiB', [0.01], [0.07])]
         windows = [figure('start-up, until shown and idle', 'window', 1, 's', [0.332], [0.123]),
@@ -111,7 +111,6 @@ class Headline(unittest.TestCase):
         self.assertEqual(text.splitlines(), [
             '| figure | build | size | ours | baseline | ratio |',
             '|---|---|---|---|---|---|',
-            '| start-up, idle memory | Linux | window | 31.5 MiB | 24.9 MiB | 1.27 |',
             '| receive text | Linux | 64 MiB | 89.2 MiB/s | 14.1 MiB/s | 5.85 |',  # the median of the repeats' ratios
             '| held, accepted | Linux | 10000 clients | 10000 clients | 10000 clients | 1 |',
             '| start-up, until shown and idle | Windows | window | 0.332 s | 0.123 s | 2.7 |',

@@ -169,12 +169,10 @@ def load_run(path):
         return None
 
 
-# The README's headline figures: (figure name, which of its sizes: the largest measured), per build.
+# The README's headline figures, each at the largest size a run measured it.
 HEADLINE = (
     'start-up, until shown and idle',
-    'start-up, idle memory',
     'receive text',
-    'receive random bytes',
     'receive text, peak memory',
     'storm 50 in flight, until all listed',
     'held, accepted',

@@ -1,10 +1,12 @@
-"""Runs the program-level benchmarks of one build and writes their table and plot.
+"""Runs the program-level benchmarks of one build and writes their table, plot and record, stamped with
+the date, the commit and the machine.
   bench.py linux|windows [NAME...] [--tiny] [--repeats N] [--build-dir DIR] [--out DIR] [--readme FILE]
-NAMEs: receive, storm, held, memo, startup (all when none is named). --tiny runs each once at a tiny
-size, only to show that it still works: the figures of such a run mean nothing."""
+NAMEs: receive, storm, held, memo, startup (all when none is named). A run of all writes
+OUT/bench-BUILD.md, .json and .png and takes the place of every earlier run of that build; a run of some
+writes OUT/bench-BUILD-NAME-....md beside them. Tracebacks of benchmarks that failed go to the .log of
+the same name. --tiny runs each once at a tiny size, only to show that it still works: the figures of
+such a run mean nothing."""
 import argparse
-import datetime
-import json
 import os
 import resource
 import sys
@@ -15,8 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive.desktop import Desktop
 from drive.terminal import Build
 from suite import held, memo, receive, startup, storm
-from suite.figures import Figure, median
-from suite.report import machine, plot, table, update_readme
+from suite import report
+from suite.figures import median
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 NAMES = ('startup', 'receive', 'storm', 'held', 'memo')
@@ -56,19 +58,6 @@ def raise_descriptor_limit():
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
 
 
-def merged(path, figures):
-    """The figures of the last full table with those of this run put in place of theirs, so that one
-    benchmark can be run again alone."""
-    try:
-        with open(path) as f:
-            old = [Figure(**fig) for fig in json.load(f)['figures']]
-    except (OSError, ValueError, KeyError, TypeError):
-        return figures
-    fresh = {(fig.name, fig.size): fig for fig in figures}
-    out = [fresh.pop((fig.name, fig.size), fig) for fig in old]
-    return out + [fig for fig in figures if (fig.name, fig.size) in fresh]
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('kind', choices=('linux', 'windows'))
@@ -91,7 +80,8 @@ def main():
     if args.tools_dir:
         build.tools_dir = args.tools_dir
     os.makedirs(args.out, exist_ok=True)
-    figures, failed = [], []
+    stamp = report.stamp_now(ROOT)
+    figures, failures = [], []
     with Desktop(build.tools_dir, accessibility=args.kind == 'linux') as desktop:
         ctx = Context(build, desktop, args.tiny, timeout=60 if args.tiny else 900, long_run=120)
         for name in names:
@@ -108,28 +98,38 @@ def main():
                 elif name == 'startup':
                     figures += startup.run(ctx, repeats)
                 if all(median(fig.ours) is None for fig in figures[before:]):
-                    print(name + ' gave no figure')
-                    failed.append(name)
+                    failures.append((name, 'gave no figure of the program'))
             except Exception:
                 traceback.print_exc()
-                failed.append(name)
-    when = datetime.datetime.now(datetime.timezone.utc).strftime('%Y-%m-%d %H:%M UTC')
-    title = '%s build, %s, %s' % (args.kind.capitalize(), when, machine())
-    base = os.path.join(args.out, 'bench-%s' % args.kind)
-    if args.names and not args.tiny:
-        figures = merged(base + '.json', figures)
-    with open(base + '.md', 'w') as f:
-        f.write(table(title, figures))
-    with open(base + '.json', 'w') as f:
-        json.dump({'title': title, 'figures': [vars(fig) for fig in figures]}, f, indent=1)
-    plot(title, figures, base + '.png')
+                failures.append((name, traceback.format_exc()))
+    title = 'Benchmarks, %s build' % args.kind.capitalize()
+    base = report.run_files(args.out, 'bench-' + args.kind, args.names, NAMES)
+    log_name = os.path.basename(base) + '.log'
+    text = report.table(title, stamp, figures, failures, repeats, log_name)
+    text += '\n![The receive and storm figures of this run, plotted](%s.png)\n' % os.path.basename(base)
+    if base == os.path.join(args.out, 'bench-' + args.kind):
+        for path in report.partial_runs(args.out, 'bench-' + args.kind, NAMES):
+            os.remove(path)
+    report.write_run(base, text, failures, report.record(title, stamp, names, repeats, figures, failures))
+    report.plot('%s. %s' % (title, stamp.line()), figures, base + '.png')
     if args.readme:
-        update_readme(args.readme, args.kind, title, base + '.md', base + '.png')
-    print(open(base + '.md').read())
-    if failed:
-        print('failed: ' + ' '.join(failed))
+        readme_headline(args.readme, args.out)
+    page = os.path.join(args.out, 'benchmarks.md')
+    if os.path.exists(page):
+        report.update_file(page, 'runs', report.index(args.out, 'bench-*.md'))
+    print(text)
+    if failures:
+        print('failed: ' + ' '.join(name for name, _ in failures))
         return 1
     return 0
+
+
+def readme_headline(readme, out):
+    """The README's headline table, from the last run of all benchmarks of each build."""
+    rel = os.path.relpath(out, os.path.dirname(os.path.abspath(readme)))
+    runs = [(kind.capitalize(), report.load_run(os.path.join(out, 'bench-%s.json' % kind)),
+             '%s/bench-%s.md' % (rel, kind)) for kind in ('linux', 'windows')]
+    report.update_file(readme, 'headline', report.headline(runs))
 
 
 if __name__ == '__main__':

@@ -1,7 +1,9 @@
 """Soak runs of one build: the program as a process under long and hostile use, loopback peers only.
-  soak.py linux|windows [NAME...] [--tiny] [--build-dir DIR] [--report FILE] [--json FILE]
-NAMEs: churn, flood, backpressure, hostile, badinput (all when none is named). Ends with 1 when a run
-found a fault."""
+  soak.py linux|windows [NAME...] [--tiny] [--build-dir DIR] [--out DIR]
+NAMEs: churn, flood, backpressure, hostile, badinput (all when none is named). With --out, a run of all
+writes OUT/soak-BUILD.md (BUILD: linux, linux-asan or windows) and takes the place of every earlier run
+of that build; a run of some writes OUT/soak-BUILD-NAME-....md beside it; tracebacks go to the .log of
+the same name. Ends with 1 when a run found a fault."""
 import argparse
 import json
 import os
@@ -15,7 +17,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drive.desktop import Desktop
 from drive.terminal import Build
 from soak import backpressure, bad_input, churn, flood, hostile
+from soak import report as soak_report
 from soak.common import Outcome
+from suite import report
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WINE_PREFIX = os.path.join(ROOT, 'scripts', 'wine-prefix')
@@ -86,14 +90,10 @@ def in_namespace(args):
     return Outcome('bad input', faults=['the run in the namespace ended without an outcome (%d)' % proc.returncode])
 
 
-def report(kind, outcomes):
-    rows = ['### Soak runs, %s build' % kind, '', '| run | result | figures |', '|---|---|---|']
-    for o in outcomes:
-        result = 'skipped: ' + o.skipped if o.skipped else ('passed' if not o.faults else
-                                                              'FAILED: ' + '; '.join(o.faults))
-        figures = ', '.join('%s %s' % (k, v) for k, v in o.figures.items())
-        rows.append('| %s | %s | %s |' % (o.name, result.replace('|', '/'), figures.replace('|', '/')))
-    return '\n'.join(rows) + '\n'
+def raised(name):
+    """The outcome of a case that raised: its last line as the fault, the whole traceback beside it."""
+    trace = traceback.format_exc()
+    return Outcome(name, faults=[report.one_line(trace)], trace=trace)
 
 
 def main():
@@ -102,8 +102,7 @@ def main():
     ap.add_argument('names', nargs='*')
     ap.add_argument('--tiny', action='store_true')
     ap.add_argument('--build-dir')
-    ap.add_argument('--report')
-    ap.add_argument('--json', help='also writes the outcomes to this file')
+    ap.add_argument('--out')
     ap.add_argument('--inside-namespace', action='store_true', help=argparse.SUPPRESS)
     args = ap.parse_args()
     names = args.names or list(NAMES)
@@ -123,29 +122,38 @@ def main():
             try:
                 o = run_case('badinput', ctx, sizes)[0]
             except Exception:
-                o = Outcome('bad input', faults=[traceback.format_exc()[-1500:]])
+                o = raised('bad input')
             print(MARK + json.dumps(vars(o)), flush=True)
             if args.kind == 'windows':
                 # Its Wine server ends with the namespace: a later run must start one in its own.
                 subprocess.run([WINE_PREFIX, 'end', os.environ['WINE_RUN_PREFIX']])
             return 0
+        stamp = report.stamp_now(ROOT)
+        preset = args.kind + ('-asan' if build.sanitized else '')
+        base = report.run_files(args.out or '.', 'soak-' + preset, args.names, NAMES)
+        log_name = os.path.basename(base) + '.log'
         outcomes = []
         for name in names:
-            print('=== soak %s: %s' % (args.kind, name), flush=True)
+            print('=== soak %s: %s' % (preset, name), flush=True)
             try:
                 found = [in_namespace(args)] if name == 'badinput' else run_case(name, ctx, sizes)
             except Exception:
-                found = [Outcome(name, faults=[traceback.format_exc()[-1500:]])]
-            print(report(args.kind, found), flush=True)
+                found = [raised(name)]
+            for o in found:
+                if o.trace:
+                    print(o.trace, flush=True)
+            print(soak_report.table(preset, stamp, found, log_name), flush=True)
             outcomes += found
-    text = report(args.kind, outcomes)
+    text = soak_report.table(preset, stamp, outcomes, log_name)
     print(text)
-    if args.json:
-        with open(args.json, 'w') as f:
-            json.dump([vars(o) for o in outcomes], f, indent=1)
-    if args.report and not args.tiny:
-        with open(args.report, 'w') as f:
-            f.write(text)
+    if args.out and not args.tiny:
+        if base == os.path.join(args.out, 'soak-' + preset):
+            for path in report.partial_runs(args.out, 'soak-' + preset, NAMES):
+                os.remove(path)
+        report.write_run(base, text, soak_report.traces(outcomes))
+        page = os.path.join(args.out, 'soak.md')
+        if os.path.exists(page):
+            report.update_file(page, 'runs', report.index(args.out, 'soak-*.md'))
     return 1 if any(o.faults for o in outcomes) else 0
 
 

@@ -1,5 +1,7 @@
 #include "elements/memo.h"
 
+#include <algorithm>
+
 #include "elements/take.h"
 
 Memo::Memo(ControlElement* parent) : ControlElement(ui::Kind::Memo, parent) {
@@ -25,6 +27,12 @@ Memo::Memo(ControlElement* parent) : ControlElement(ui::Kind::Memo, parent) {
 void Memo::Initialized() {
   ui::SetReadOnly(Handle(), ReadOnly);
   ui::SetWordWrap(Handle(), WordWrap);
+}
+
+void Memo::KeepTextBelow(const Control& other) {
+  const ui::Rect over = ui::Bounds(other.Handle());
+  const ui::Rect memo = ui::Bounds(Handle());
+  ui::SetTopInset(Handle(), std::max(0, over.Top + over.Height - memo.Top));
 }
 
 void Memo::Add(Value& value, uint16_t) {

@@ -10,6 +10,9 @@ class Memo : public ControlElement {
   bool WordWrap = true;
   Link OnChange;  // after every add and clear, and after the user's edits
 
+  // Keeps the text below `other`, a control of the same parent that reaches over the memo's top.
+  void KeepTextBelow(const Control& other);
+
   void Add(Value& value, uint16_t index);
   void Clear(Value& value, uint16_t index);
   void GetLines(Value& answer, uint16_t index);

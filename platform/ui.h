@@ -118,6 +118,9 @@ void SetWordWrap(Control* control, bool wrap);      // memo: wrap at the width, 
 std::vector<std::string> DisplayLines(Control* memo);  // as shown: wrapped continuations count; >= 1
 bool LastLineEmpty(Control* memo);                     // cheap, whatever the length of the text
 void AppendText(Control* memo, const std::string& cp1251);
+// The memo's text keeps `pixels` below its top edge, frame included: the band above stays blank, and
+// the text scrolls beneath it. The memo's rectangle and the width its lines wrap at stay as they are.
+void SetTopInset(Control* memo, int pixels);
 
 // Rich-text log. Text goes to the end with the given colour (colour reference, red in the lowest
 // byte) and style (1 bold, 2 italic, 4 underline); the view follows the newest text.

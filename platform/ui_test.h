@@ -47,6 +47,11 @@ struct Display {
 };
 Display DisplayOf(ui::Control* window);
 
+// Right-clicks the control and answers the items of the context menu that opens, as shown (no
+// accelerator marks, no shortcuts), then closes the menu; empty when none opens. The Linux build's
+// text controls have the toolkit's menu; the Windows build's open none, so it exists there only.
+std::vector<std::string> ContextMenu(ui::Control* control);
+
 // Runs `answer` with the caption and text of the next message box that opens on this thread, then
 // closes that box with its default button. Calls made before the box opens return at once. The text is
 // as its user reads it: one '\n' for each line break the box makes.

@@ -12,6 +12,7 @@ class Outcome:
     figures: dict = field(default_factory=dict)
     faults: list = field(default_factory=list)
     skipped: str = ''
+    trace: str = ''  # the traceback of a case that raised
 
     def check(self, condition, fault):
         if not condition:

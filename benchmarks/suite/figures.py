@@ -1,6 +1,11 @@
-"""Repeated measurements, their median and range, and the ratio to the baseline of the same repeat."""
+"""Repeated measurements, their median and range, the ratio to the baseline of the same repeat, and how
+a figure is written in a table."""
+import decimal
 import statistics
 from dataclasses import dataclass, field
+
+KiB = 1024
+MiB = 1024 * 1024
 
 
 @dataclass
@@ -27,17 +32,47 @@ class Figure:
             self.notes.append(text)
 
 
-def spread(values, digits=3):
-    """'median (min–max)' of the values that exist; '–' when none does."""
+def number(value):
+    """A figure as a reader wants it: whole numbers without a point, three significant digits below
+    100, never an exponent; '–' for none."""
+    if value is None:
+        return '–'
+    if isinstance(value, bool):
+        return str(int(value))
+    if float(value).is_integer() or abs(value) >= 100:
+        return str(int(round(value)))
+    text = format(decimal.Decimal('%.3g' % value), 'f')
+    return text
+
+
+def spread(values):
+    """'median (min–max)' of the values that exist; the value alone when there is one or all are equal;
+    '–' when none does."""
     values = [v for v in values if v is not None]
     if not values:
         return '–'
-    fmt = lambda v: ('%.' + str(digits) + 'g') % v
-    if len(values) == 1:
-        return fmt(values[0])
-    return '%s (%s–%s)' % (fmt(statistics.median(values)), fmt(min(values)), fmt(max(values)))
+    low, high = min(values), max(values)
+    if number(low) == number(high):
+        return number(values[0])
+    return '%s (%s–%s)' % (number(statistics.median(values)), number(low), number(high))
 
 
 def median(values):
     values = [v for v in values if v is not None]
     return statistics.median(values) if values else None
+
+
+def size_in_bytes(count):
+    """A size of bytes in the largest unit that keeps it at 1 or more: '64 KiB', '2 MiB', '1.5 MiB'."""
+    if count is None:
+        return '–'
+    if abs(count) >= MiB:
+        return number(count / MiB) + ' MiB'
+    if abs(count) >= KiB:
+        return number(count / KiB) + ' KiB'
+    return '%s bytes' % number(count)
+
+
+def size_of_flood(mib):
+    """The label of a flood of `mib` MiB."""
+    return size_in_bytes(mib * MiB)

@@ -1,7 +1,7 @@
 """Held: many clients connected at once (50 connects in flight), then held: all listed, one Send reaches
 each exactly once, the window answers a click, memory per held client."""
 from .figures import Figure
-from .storm import storm_once
+from .storm import end_note, storm_once
 
 
 def run(ctx, count, repeats, deadline_s):
@@ -19,7 +19,7 @@ def run(ctx, count, repeats, deadline_s):
         for key, figure in figures.items():
             figure.add(ours.get(key), base.get(key))
         if not ours['complete']:
-            figures['accepted'].note('%d of %d accepted within %d s' % (ours['accepted'], count, deadline_s))
+            figures['accepted'].note(end_note(ours['end'], deadline_s))
         if ours.get('send_wrong'):
             figures['send_seconds'].note('%d clients got the Send not exactly once' % ours['send_wrong'])
         ctx.log('held %d: accepted %d, listed %s, send %s s, answer %s ms (plain: %d, send %s s)'

@@ -5,7 +5,7 @@ from drive import peers
 from drive.process import Ended, Process
 from drive.terminal import Terminal
 from drive.watch import ResponseWatch
-from .figures import Figure
+from .figures import Figure, size_of_flood
 from .payload import MiB, random_bytes, random_chunks, shown_letters, text_lines
 
 
@@ -73,11 +73,11 @@ def run(ctx, sizes_mib, repeats):
     for kind, make, chunked in (('text', text_lines, False), ('random bytes', random_bytes, True)):
         for size in sizes_mib:
             data = make(int(size * MiB))
-            rate = Figure('receive %s' % kind, '%g MiB' % size, size, 'MiB/s', higher_is_better=True)
-            cost = Figure('receive %s, cost' % kind, '%g MiB' % size, size, 's/MiB')
-            peak = Figure('receive %s, peak memory' % kind, '%g MiB' % size, size, 'MiB')
-            freeze = Figure('receive %s, worst freeze' % kind, '%g MiB' % size, size, 'ms')
-            uncapped = Figure('receive %s, against the bare control without a cap' % kind, '%g MiB' % size, size,
+            rate = Figure('receive %s' % kind, size_of_flood(size), size, 'MiB/s', higher_is_better=True)
+            cost = Figure('receive %s, cost' % kind, size_of_flood(size), size, 's/MiB')
+            peak = Figure('receive %s, peak memory' % kind, size_of_flood(size), size, 'MiB')
+            freeze = Figure('receive %s, worst freeze' % kind, size_of_flood(size), size, 'ms')
+            uncapped = Figure('receive %s, against the bare control without a cap' % kind, size_of_flood(size), size,
                               'MiB/s', higher_is_better=True)
             for _ in range(repeats):
                 s_ours, m_ours, worst = _one(ctx, data, chunked, ours=True)

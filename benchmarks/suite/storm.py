@@ -71,14 +71,14 @@ class Server:
 def wait_accepted(server, storm, count, deadline):
     """Waits until `count` are accepted, or until every connect has ended on the clients' side and no
     connection is left for the server to take; what it has then is final. Past the deadline, what it
-    has by then."""
+    has by then. Answers the count and why the wait ended: 'all', 'connects ended' or 'deadline'."""
     while time.monotonic() < deadline:
         if server.accepted() >= count:
-            break
+            return server.accepted(), 'all'
         if storm.connects_ended() and server.nothing_to_take():
-            break
+            return server.accepted(), 'connects ended'
         time.sleep(0.02)
-    return server.accepted()
+    return server.accepted(), 'deadline'
 
 
 def storm_once(ctx, count, in_flight, ours, send=True, deadline_s=None):
@@ -94,7 +94,7 @@ def storm_once(ctx, count, in_flight, ours, send=True, deadline_s=None):
         try:
             start = storm.started
             deadline = start + (deadline_s or ctx.timeout)
-            accepted = wait_accepted(server, storm, count, deadline)
+            accepted, out['end'] = wait_accepted(server, storm, count, deadline)
             # The watch's own clicks would keep the program busy.
             out['worst_ms'] = watch.stop().worst if watch else None
             idle = server.wait_idle(timeout=max(1.0, deadline - time.monotonic()))
@@ -124,6 +124,13 @@ def storm_once(ctx, count, in_flight, ours, send=True, deadline_s=None):
 MODES = ((1, 'one at a time'), (50, '50 in flight'))
 
 
+def end_note(end, deadline_s):
+    """Why a storm ended before all its clients were accepted."""
+    if end == 'deadline':
+        return 'not all accepted within the deadline of %d s' % deadline_s
+    return 'not all accepted: every connect had ended (refused or timed out) first'
+
+
 def run(ctx, counts, repeats):
     figures = []
     # A tiny run shows that a storm runs: both modes are the same code.
@@ -146,15 +153,14 @@ def run(ctx, counts, repeats):
                     if ours['send_wrong']:
                         send.note('%d clients got the Send not exactly once' % ours['send_wrong'])
                 if not ours['complete']:
-                    t.note('not all accepted and listed: %d of %d within %d s'
-                           % (ours['accepted'], count, ctx.storm_deadline))
+                    acc.note(end_note(ours['end'], ctx.storm_deadline))
                 if ours.get('listed') != ours['accepted']:
-                    t.note('listed %s of %d accepted' % (ours.get('listed'), ours['accepted']))
+                    t.note('a repeat listed %s of the %d it accepted' % (ours.get('listed'), ours['accepted']))
                 ctx.log('storm %s %d: %.2f s, %d accepted, listed %s (plain %.2f s, %d), cpu/accept %s ms'
                         % (mode, count, ours['seconds'], ours['accepted'], ours.get('listed'), base['seconds'],
                            base['accepted'], ours['cpu_ms_per_accept']))
                 if ours['seconds'] > ctx.long_run and i + 1 < repeats:
-                    t.note('%d run(s): one takes over %d s' % (i + 1, ctx.long_run))
+                    t.note('%d repeat(s): one takes over %d s' % (i + 1, ctx.long_run))
                     break
             figures += [acc, t, cpu, freeze, send]
     return figures

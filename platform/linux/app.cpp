@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QProxyStyle>
+#include <QTranslator>
 #include <exception>
 
 #include "platform/ui.h"
@@ -39,6 +41,11 @@ void ui::InitApplication(int argc, char** argv) {
   static int count = argc;
   static Application* application = new Application(count, argv);
   application->setStyle(new ClassicGapStyle);
+  // The toolkit's own texts (the text controls' context menus, for one) in Russian, as the rest of the
+  // window is, whatever the system's language; without the translations installed they stay English.
+  auto* toolkitTexts = new QTranslator(application);
+  if (toolkitTexts->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    application->installTranslator(toolkitTexts);
   // The desktop matches the program's windows to its installed entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(TCPTERM_APP_ID));
   // The loop ends with the main window, not with the last window closed.

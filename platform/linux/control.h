@@ -71,6 +71,9 @@ void EndMessageLoop();
 // Enabled itself, and inside no disabled container: what the user can reach.
 bool TakesInput(const ui::Control* control);
 
+// The next (or previous) tab stop after `from` that is enabled and shown, with all its parents; null
+// when there is none.
+ui::Control* NextInTabOrder(ui::Control* from, bool forward);
 // Keyboard navigation: the focus goes to the next or previous tab stop after `from`. Answers false
 // when the window has no keyboard navigation, so the key is the control's own.
 bool MoveFocus(ui::Control* from, bool forward);

@@ -48,6 +48,20 @@ class ContainerInputBlock : public QObject {
   }
 };
 
+// Whether the focus of the control's window is on the control or inside it.
+bool HoldsFocus(const ui::Control* c) {
+  QWidget* focus = c->widget->window()->focusWidget();
+  return focus && (focus == c->widget || c->widget->isAncestorOf(focus));
+}
+
+// The focus of a control just disabled goes on to the next control that can take it, as a dialog
+// passes it on; the toolkit would only look along its own focus chain, and leave it nowhere.
+void PassFocusOn(ui::Control* from) {
+  QWidget* focus = from->widget->window()->focusWidget();
+  if (focus) focus->clearFocus();
+  if (ui::Control* next = qtui::NextInTabOrder(from, true)) next->widget->setFocus(Qt::TabFocusReason);
+}
+
 }  // namespace
 
 // The system disables a control for input and draws it greyed; a disabled window takes its children
@@ -55,8 +69,10 @@ class ContainerInputBlock : public QObject {
 // so a container is never disabled in its sense: it only keeps input away from what it holds.
 void ui::SetEnabled(Control* c, bool enabled) {
   if (!c) return;
+  const bool focused = !enabled && HoldsFocus(c);
   if (!IsContainer(c->kind)) {
     c->widget->setEnabled(enabled);
+    if (focused) PassFocusOn(c);
     return;
   }
   static ContainerInputBlock* block = [] {
@@ -67,8 +83,7 @@ void ui::SetEnabled(Control* c, bool enabled) {
   (void)block;
   if (c->inputOff == !enabled) return;
   c->inputOff = !enabled;
-  QWidget* focus = QApplication::focusWidget();
-  if (!enabled && focus && (focus == c->widget || c->widget->isAncestorOf(focus))) focus->clearFocus();
+  if (focused) PassFocusOn(c);
 }
 
 // The control's own state, as the system keeps it, whatever its parents' state.

@@ -147,6 +147,14 @@ void MemoView::ShowPending() {
   ensureCursorVisible();
 }
 
+void MemoView::SetTopInset(int pixels) {
+  // The view itself starts lower, so the text scrolls beneath the band rather than through it; the
+  // band shows the memo's own background.
+  setViewportMargins(0, std::max(0, pixels - frameWidth()), 0, 0);
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+}
+
 void MemoView::Schedule() {
   if (!catchUp_.isActive()) catchUp_.start();
 }
@@ -189,6 +197,10 @@ std::vector<std::string> ui::DisplayLines(Control* c) {
 bool ui::LastLineEmpty(Control* c) {
   MemoView* editor = EditorOf(c);
   return !editor || editor->EndsWithEmptyLine();
+}
+
+void ui::SetTopInset(Control* c, int pixels) {
+  if (MemoView* editor = EditorOf(c)) editor->SetTopInset(pixels);
 }
 
 void ui::AppendText(Control* c, const std::string& cp1251) {

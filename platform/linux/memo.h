@@ -19,6 +19,8 @@ class MemoView : public QPlainTextEdit {
   bool EndsWithEmptyLine() const;
   // Hands what was set or appended to the editor now.
   void ShowPending();
+  // A blank band of `pixels` from the top edge, frame included, above the text.
+  void SetTopInset(int pixels);
 
  protected:
   bool event(QEvent* event) override;

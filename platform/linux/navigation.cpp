@@ -43,21 +43,23 @@ void ui::EnableKeyboardNavigation(Control* window) {
   if (window) WindowOf(window)->navigation = true;
 }
 
-bool qtui::MoveFocus(ui::Control* from, bool forward) {
-  ui::Control* window = WindowOf(from);
-  if (!window->navigation) return false;
+ui::Control* qtui::NextInTabOrder(ui::Control* from, bool forward) {
   std::vector<ui::Control*> order;
-  CollectInTabOrder(window, order);
+  CollectInTabOrder(WindowOf(from), order);
   if (!forward) std::reverse(order.begin(), order.end());
   const auto at = std::find(order.begin(), order.end(), from);
   const size_t start = static_cast<size_t>(at - order.begin());
   // Enabled and shown, with every parent: what the user could reach with the mouse.
   for (size_t step = 1; step <= order.size(); ++step) {
     ui::Control* next = order[(start + step) % order.size()];
-    if (IsTabStop(next) && qtui::TakesInput(next) && next->widget->isVisible()) {
-      next->widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      return true;
-    }
+    if (IsTabStop(next) && qtui::TakesInput(next) && next->widget->isVisible()) return next;
   }
+  return nullptr;
+}
+
+bool qtui::MoveFocus(ui::Control* from, bool forward) {
+  if (!WindowOf(from)->navigation) return false;
+  if (ui::Control* next = NextInTabOrder(from, forward))
+    next->widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   return true;  // nothing to go to: the key is spent all the same
 }

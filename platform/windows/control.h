@@ -42,6 +42,7 @@ struct ui::Control {
   COLORREF Background = 0;
   HBRUSH BackgroundBrush = nullptr;  // system brush, never deleted
   COLORREF TextColor = 0;
+  int TopInset = 0;  // memo: blank pixels from its top edge above the text
   HFONT Font = nullptr;  // owned
   bool LastAppendEndedInCr = false;  // rich edit: a LF opening the next append ends no second line
   // Rich edit: what the log shows, piece by piece, without the cuts below, so the newest part can be
@@ -107,6 +108,9 @@ void NotifyIfResized(ui::Control* control);
 bool IsFocusable(const ui::Control* control);
 // The next (or previous) enabled, visible control in tab order after `from` inside `window`.
 ui::Control* NextInTabOrder(ui::Control* window, ui::Control* from, bool backwards);
+
+// Memo: its text starts TopInset below its top edge; the control resets that at every resize.
+void ApplyTopInset(ui::Control* memo);
 
 constexpr UINT FlushAppendsMessage = WM_APP + 1;  // posted after the first pending append
 void FlushAppends(ui::Control* memo);

@@ -133,6 +133,13 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
     case WM_CTLCOLORBTN:
       if (LRESULT brush = ChildColor(reinterpret_cast<HDC>(wParam), lParam)) return brush;
       break;
+    case WM_SIZE:
+      if (control->Kind == ui::Kind::Memo && control->TopInset > 0) {
+        LRESULT result = Native(control, window, message, wParam, lParam);
+        win::ApplyTopInset(control);
+        return result;
+      }
+      break;
     case WM_WINDOWPOSCHANGED: {
       LRESULT result = Native(control, window, message, wParam, lParam);
       if (control->Kind == ui::Kind::RichEdit) win::LogResized(control);

@@ -128,6 +128,25 @@ void win::ReplaceMemoText(ui::Control* memo, const std::string& cp1251) {
   memo->PendingAppend = MemoWide(cp1251);
 }
 
+void ui::SetTopInset(Control* memo, int pixels) {
+  if (!memo || !memo->Window || memo->Kind != Kind::Memo) return;
+  memo->TopInset = std::max(0, pixels);
+  win::ApplyTopInset(memo);
+}
+
+void win::ApplyTopInset(ui::Control* memo) {
+  if (memo->TopInset <= 0) return;
+  RECT outer, client, format;
+  POINT origin{0, 0};
+  if (!GetWindowRect(memo->Window, &outer) || !GetClientRect(memo->Window, &client) ||
+      !ClientToScreen(memo->Window, &origin))
+    return;
+  // The formatting rectangle: the control draws and scrolls its text inside it, and leaves the rest blank.
+  SendMessageW(memo->Window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  format.top = std::min<LONG>(client.bottom, std::max<LONG>(0, memo->TopInset - (origin.y - outer.top)));
+  SendMessageW(memo->Window, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
+}
+
 void win::FlushAppends(ui::Control* memo) {
   if ((memo->PendingAppend.empty() && !memo->PendingReplace) || !memo->Window) return;
   std::wstring text;

@@ -93,6 +93,9 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
   PlainEndingData->OnResult = LinkTo<&ReadNotifier::Set>(EndingSource);     // 24
   PlainEndingData->DataPoint = LinkTo<&Store::Get>(CrMemory);                 // 25
 
+  // The boxes sit on the frame's top edge and reach over the memo's first line.
+  TextMemo->KeepTextBelow(*CrBox);
+
   if (BoxLayout* layout = parentScheme->ChildLayout()) layout->Add(TransmitFrame);
   ui::EnableKeyboardNavigation(TransmitFrame->TopLevel()->Handle());
 }

@@ -40,12 +40,13 @@ foreach(line "Type=Application" "Name=TCP-терминал" "Name[en]=TCP termin
              "Icon=${APP_ID}" "Terminal=false" "StartupWMClass=tcpterm")
   expect_contains("${entry}" "\n${line}\n" "desktop entry")
 endforeach()
-expect_contains("${entry}" "\nCategories=Network;Development;\n" "desktop entry")
+expect_contains("${entry}" "\nCategories=Network;Monitor;\n" "desktop entry")
 foreach(key "Comment=" "Comment[en]=")
   expect_contains("${entry}" "\n${key}" "desktop entry")
 endforeach()
 run_checked(report desktop-file-validate ${desktop_entry})
-if(report MATCHES "error:|warning:")
+# A hint too: two main categories, for one, show the program twice in a menu.
+if(report MATCHES "error:|warning:|hint:")
   message(FATAL_ERROR "desktop-file-validate:\n${report}")
 endif()
 

@@ -1,4 +1,4 @@
-# Builds the zip of the Windows build and checks that it holds the program and the README as text, and
+# Builds the zip of the Windows build and checks that it holds the program and the users' README.txt, and
 # that the program needs no DLL beside it.
 # Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, CPACK, OBJDUMP, VERSION.
 cmake_minimum_required(VERSION 3.25)
@@ -35,12 +35,19 @@ list(LENGTH line_ends line_end_count)
 if(line_feed_count EQUAL 0 OR NOT line_feed_count EQUAL line_end_count)
   message(FATAL_ERROR "README.txt: ${line_end_count} of its ${line_feed_count} line feeds end CRLF")
 endif()
-# Reading as text drops the CRs.
+# Reading as text drops the CRs: the users' text, with this version, not the developers' README.
 file(READ ${unpacked}/README.txt text OFFSET 3)
-file(READ ${SOURCE_DIR}/README.md original)
+file(READ ${SOURCE_DIR}/packaging/README.txt original)
+string(REPLACE "@PROJECT_VERSION@" "${VERSION}" original "${original}")
 if(NOT text STREQUAL original)
-  message(FATAL_ERROR "README.txt does not hold the text of README.md")
+  message(FATAL_ERROR "README.txt does not hold the users' text of packaging/README.txt")
 endif()
+foreach(developers_only "./test" "./run" "scripts/" "docs/")
+  string(FIND "${text}" "${developers_only}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "README.txt speaks of ${developers_only}, which its users do not have")
+  endif()
+endforeach()
 
 # A 32-bit Windows program that imports from the system's own DLLs only.
 run_checked(headers ${OBJDUMP} --private-headers ${unpacked}/tcpterm.exe)

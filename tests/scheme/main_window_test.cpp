@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int VkTab = 9;
+
 std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789ABCDEF";
   std::string out;
@@ -294,5 +296,59 @@ TEST_F(MainWindowTest, ClientDisconnectDisablesSend) {
   test_peer::Close(peer);
   test_peer::Close(server);
 }
+
+// The keyboard alone after Connect: the focus left the disabled button for the next control that takes
+// it, and goes on from there with Tab.
+TEST_F(MainWindowTest, FocusOfAControlTheLinkDisablesGoesOnToTheNextControl) {
+  test_peer::Socket peer = ConnectClient();
+  ASSERT_NE(peer, test_peer::None);
+  ASSERT_FALSE(ui::Enabled(settings->ConnectButton->Handle()));
+  EXPECT_EQ(ui_test::Focused(), settings->PingButton->Handle()) << "the focus did not go on from Connect";
+
+  ui_test::PressKey(ui_test::Focused(), VkTab);  // over the disabled role group
+  EXPECT_EQ(ui_test::Focused(), transmit->SendButton->Handle());
+  ui_test::PressKey(ui_test::Focused(), VkTab);
+  ASSERT_EQ(ui_test::Focused(), transmit->TextMemo->Handle());
+  SetMemo("");
+  ui_test::TypeText(ui_test::Focused(), "typed");
+  ui_test::PressKey(ui_test::Focused(), VkTab, ui::ModShift);
+  ASSERT_EQ(ui_test::Focused(), transmit->SendButton->Handle());
+  Send();
+  EXPECT_EQ(test_peer::ReceiveExactly(peer, 7), "typed\r\n");
+
+  // The peer leaves while Send has the focus: Send is disabled and the memo takes the focus.
+  test_peer::Close(peer);
+  ASSERT_TRUE(ui_test::WaitFor([&] { return !SendEnabled(); }));
+  EXPECT_EQ(ui_test::Focused(), transmit->TextMemo->Handle());
+  test_peer::Close(server);
+
+  // Enter in the port edit connects: both edits and Connect are disabled in turn, the focus passes them.
+  peer = ConnectClient();
+  ASSERT_NE(peer, test_peer::None);
+  ui_test::Click(settings->DisconnectButton->Handle());
+  EXPECT_EQ(ui_test::Focused(), settings->ConnectButton->Handle()) << "the focus did not go on from Disconnect";
+  test_peer::Close(peer);
+  ui_test::PressKey(settings->PortEdit->Handle(), ui::VkReturn);
+  peer = test_peer::Accept(server);
+  ASSERT_NE(peer, test_peer::None);
+  EXPECT_EQ(ui_test::Focused(), settings->PingButton->Handle());
+  test_peer::Close(peer);
+  test_peer::Close(server);
+}
+
+#ifndef _WIN32
+// The Windows build's log opens no menu of its own; the Linux build's is the toolkit's, in the window's
+// language.
+TEST_F(MainWindowTest, TheLogsContextMenuSpeaksRussian) {
+  ui::Control* log = reception->Log->Handle();
+  test_peer::Socket peer = ConnectClient();
+  ASSERT_NE(peer, test_peer::None);
+  test_peer::Send(peer, "abc");
+  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText() == "abc"; }));
+  EXPECT_EQ(ui_test::ContextMenu(log), (std::vector<std::string>{u8"Копировать", u8"Выделить всё"}));
+  test_peer::Close(peer);
+  test_peer::Close(server);
+}
+#endif
 
 }  // namespace

@@ -6,6 +6,22 @@
 
 namespace {
 
+std::vector<int> Place(ui::Control* control) {
+  const ui::Rect r = ui::Bounds(control);
+  return {r.Left, r.Top, r.Width, r.Height};
+}
+
+// Dark pixels of a picture `width` wide within rows [top, bottom) and columns [left, right).
+int InkIn(const std::vector<uint32_t>& pixels, int width, int top, int bottom, int left, int right) {
+  int ink = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+      if ((p & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && ((p >> 16) & 0xFF) < 128) ++ink;
+    }
+  return ink;
+}
+
 class TransmissionGroupTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -124,6 +140,40 @@ TEST_F(TransmissionGroupTest, EnableSendFollowsTruth) {
   }
   EXPECT_TRUE(ui::Enabled(group->TextMemo->Handle()));
   EXPECT_TRUE(ui::Enabled(group->CrBox->Handle()));
+}
+
+// The "r" and "n" boxes reach over the memo's top: typed text, also once it scrolls, starts below
+// them, and no control moved for it.
+TEST_F(TransmissionGroupTest, NoTextSitsUnderTheLineEndingBoxes) {
+  ui::Control* memo = group->TextMemo->Handle();
+  const std::vector<int> memoPlace = Place(memo), crPlace = Place(group->CrBox->Handle()),
+                         lfPlace = Place(group->LfBox->Handle());
+  EXPECT_EQ(memoPlace, (std::vector<int>{2, 15, 423, 126}));
+  EXPECT_EQ(crPlace, (std::vector<int>{80, 7, 30, 20}));
+  EXPECT_EQ(lfPlace, (std::vector<int>{110, 7, 30, 20}));
+  const int band = crPlace[1] + crPlace[3] - memoPlace[1];  // memo rows under the boxes
+  const int boxesLeft = crPlace[0] - memoPlace[0], boxesRight = lfPlace[0] + lfPlace[2] - memoPlace[0];
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\n";
+  struct Case {
+    const char* what;
+    bool paste;
+    std::string text;
+  } cases[] = {{"a first line typed", false, std::string(80, 'W')}, {"lines pasted until it scrolls", true, lines}};
+  for (const Case& c : cases) {
+    SetMemo("");
+    c.paste ? ui_test::PasteText(memo, c.text) : ui_test::TypeText(memo, c.text);
+    const std::vector<uint32_t> picture = ui_test::Picture(memo);
+    ASSERT_EQ(picture.size(), size_t(memoPlace[2]) * size_t(memoPlace[3])) << c.what;
+    // Left of the boxes and right of them up to the scroll bar, inside the frame.
+    const int width = memoPlace[2];
+    EXPECT_EQ(InkIn(picture, width, 2, band, 2, boxesLeft) + InkIn(picture, width, 2, band, boxesRight, width - 24), 0)
+        << c.what << ": text under the boxes";
+    EXPECT_GT(InkIn(picture, width, band, band + 16, 2, boxesLeft), 0) << c.what << ": no text right below them";
+  }
+  EXPECT_EQ(Place(memo), memoPlace);
+  EXPECT_EQ(Place(group->CrBox->Handle()), crPlace);
+  EXPECT_EQ(Place(group->LfBox->Handle()), lfPlace);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -67,6 +71,39 @@ void ui_test::DoubleClick(ui::Control* c) {
   if (!top->rect().contains(at)) return;
   QTest::mouseDClick(NativeWindowOf(c), Qt::LeftButton, Qt::NoModifier, at);
   ui::ProcessPendingEvents();
+}
+
+std::vector<std::string> ui_test::ContextMenu(ui::Control* c) {
+  std::vector<std::string> items;
+  if (!c) return items;
+  QWidget* top = c->widget->window();
+  if (!top->isVisible()) return items;
+  const QPoint at = c->widget->mapTo(top, c->widget->rect().center());
+  if (!top->rect().contains(at)) return items;
+  bool read = false;
+  const auto readAndClose = [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || read) return menu != nullptr;
+    read = true;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      QString text = action->text().section(u'\t', 0, 0);
+      text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+      items.push_back(text.toStdString());
+    }
+    menu->close();
+    return true;
+  };
+  // A menu that runs a loop of its own is read and closed from inside it; one that pops up and returns,
+  // once it is shown.
+  QTimer inside;
+  inside.setInterval(10);
+  QObject::connect(&inside, &QTimer::timeout, readAndClose);
+  inside.start();
+  QTest::mouseClick(NativeWindowOf(c), Qt::RightButton, Qt::NoModifier, at);
+  WaitFor(readAndClose, 1000);
+  ui::ProcessPendingEvents();
+  return items;
 }
 
 void ui_test::PressKey(ui::Control* c, int vk, unsigned mods) {

@@ -176,7 +176,9 @@ TEST(Arithmetic, EveryOperationAndItsFailures) {
   for (const Case& c : cases) {
     double result = 0;
     EXPECT_EQ(Calculate(c.operation, c.a, c.b, result), c.done) << int(c.operation) << ": " << c.a << ", " << c.b;
-    if (c.done) EXPECT_EQ(result, c.result) << int(c.operation) << ": " << c.a << ", " << c.b;
+    if (c.done) {
+      EXPECT_EQ(result, c.result) << int(c.operation) << ": " << c.a << ", " << c.b;
+    }
   }
 }
 

@@ -201,7 +201,9 @@ TEST_F(MemoTest, TextSetAnewOverAShownTextReadsAsSetWhenReadAtOnceOrAfterTheLoop
       ui::ProcessPendingEvents();
       ASSERT_EQ(ui::Text(memo), c.shown);
       ui::SetText(memo, c.set);
-      if (c.appended.empty()) EXPECT_EQ(ui::LastLineEmpty(memo), c.set.empty()) << c.expected;
+      if (c.appended.empty()) {
+        EXPECT_EQ(ui::LastLineEmpty(memo), c.set.empty()) << c.expected;
+      }
       for (const std::string& a : c.appended) ui::AppendText(memo, a);
       if (afterTheLoop) ui::ProcessPendingEvents();
       EXPECT_EQ(ui::Text(memo), c.expected) << "shown " << c.shown << (afterTheLoop ? ", after the loop" : "");

@@ -6,7 +6,7 @@
 class MainWindow : public ControlElement {
  public:
   MainWindow();
-  ~MainWindow();
+  ~MainWindow() override;
 
   Link OnCreate;
   Link OnClose;

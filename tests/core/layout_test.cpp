@@ -7,6 +7,7 @@ namespace {
 
 std::vector<int> Sizes(const std::vector<BoxPlace>& places) {
   std::vector<int> sizes;
+  sizes.reserve(places.size());
   for (const auto& p : places) sizes.push_back(p.Size);
   return sizes;
 }

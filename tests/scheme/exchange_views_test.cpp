@@ -108,7 +108,7 @@ class ExchangePanelTest : public WindowTest {
     box->PortEvent(value, 2);
   }
   // The controller's re-sending: ListReset with the cause, then one ListItem per client.
-  void Resend(Value cause, std::vector<std::string> clients) {
+  void Resend(Value cause, const std::vector<std::string>& clients) {
     count.Answer = MakeInteger(int32_t(clients.size()));
     box->PortEvent(cause, 1);
     for (auto& c : clients) {

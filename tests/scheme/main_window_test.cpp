@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, RussianTextTravelsAsWindows1251) {
   std::string upper;
   for (int c = 0xC0; c <= 0xFF; ++c) upper += char(c);
   ASSERT_TRUE(test_peer::Send(peer, upper + "\xA8\xB8"));
-  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText().size() >= 2 * 66; }));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText().size() >= 2u * 66; }));
   EXPECT_EQ(LogText(), u8"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё");
   EXPECT_EQ(ui_test::RichRuns(reception->Log->Handle()).at(0).Color, 0u) << "the client's text is black";
   test_peer::Close(peer);
@@ -275,6 +275,7 @@ TEST_F(MainWindowTest, ServerTakesEveryClientThatConnectsWhileItIsAway) {
   // is while it paints or changes a long list: the system completes every handshake meanwhile.
   constexpr int Clients = 60;
   std::vector<test_peer::Socket> clients;
+  clients.reserve(Clients);
   for (int i = 0; i < Clients; ++i) clients.push_back(test_peer::StartConnect(port, "127.0.0.2"));
   const auto waitedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   auto allConnected = [&] { return std::all_of(clients.begin(), clients.end(), test_peer::ConnectDone); };

@@ -13,7 +13,7 @@ namespace {
 
 
 // Writes what a control reports into a journal shared by all controls of a test, in order.
-class Watcher : public ui::Events {
+class Watcher final : public ui::Events {
  public:
   Watcher(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
   ui::Control* control = nullptr;

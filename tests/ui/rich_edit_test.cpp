@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t Black = 0, DarkRed = 127, Green = 0x00FF00, Blue = 0xFF0000;
 constexpr unsigned Bold = 1, Italic = 2, Underline = 4;
-constexpr size_t MiB = 1024 * 1024;
+constexpr size_t MiB = size_t(1024) * 1024;
 
 struct LogEvents : ui::Events {
   int doubleClicks = 0;

@@ -204,7 +204,8 @@ class Files(unittest.TestCase):
 
     def test_a_block_between_its_marks_is_replaced_whole(self):
         text = 'head\n<!-- runs -->\nold 1\nold 2\n<!-- /runs -->\ntail\n'
-        self.assertEqual(report.replace_block(text, 'runs', 'new\n'), 'head\n<!-- runs -->\nnew\n<!-- /runs -->\ntail\n')
+        self.assertEqual(report.replace_block(text, 'runs', 'new\n'),
+                         'head\n<!-- runs -->\nnew\n<!-- /runs -->\ntail\n')
         with self.assertRaises(ValueError):
             report.replace_block('no marks\n', 'runs', 'new\n')
 

@@ -102,8 +102,10 @@ def _address_case(term, out, text, how, listener):
     label = 'address %r, %s' % (text[:12], how)
     if how == '?':
         term.click(term.button('?'))
+
         # The host check ends in a failure box or with the replying address in the edit.
-        answered = lambda: re.fullmatch(r'\d+\.\d+\.\d+\.\d+', term.text(term.address_edit()) or '')
+        def answered():
+            return re.fullmatch(r'\d+\.\d+\.\d+\.\d+', term.text(term.address_edit()) or '')
         outcome = until(lambda: term.box_shown() or (term.text(term.address_edit()) != text and answered()), 15)
         box = term.message_box(timeout=5) if outcome is True else None
         shown = term.text(term.address_edit())
@@ -138,8 +140,8 @@ def run(ctx):
         for text, how in address_cases:
             _address_case(term, out, text, how, listener)
         term.click_caption('radio', 'Сервер')
-        for l in list(listeners.values()) + [listener]:
-            l.close()  # the server's ports must be free
+        for each in list(listeners.values()) + [listener]:
+            each.close()  # the server's ports must be free
         server_cases = TINY_SERVER_PORT_CASES if ctx.tiny else SERVER_PORT_CASES
         for text, how in server_cases:
             _server_port_case(term, out, text, how)
@@ -148,6 +150,6 @@ def run(ctx):
         finish(term, out)
     finally:
         term.stop()
-        for l in list(listeners.values()) + [listener]:
-            l.close()
+        for each in list(listeners.values()) + [listener]:
+            each.close()
     return out

@@ -201,8 +201,8 @@ def headline(runs):
                 unit if median(f.base) is not None else '', number(median(f.ratios()))))
         s = run['stamp']
         repeats = 'median of %d repeats' % run['repeats'] if run['repeats'] > 1 else 'one run of each'
-        stamps.append('- %s: [run of %s](%s) at commit %s, on %s; %s.' % (label, s.when, link, s.commit, s.machine,
-                                                                         repeats))
+        stamps.append('- %s: [run of %s](%s) at commit %s, on %s; %s.'
+                      % (label, s.when, link, s.commit, s.machine, repeats))
     if not stamps:
         return 'No benchmark run is recorded in docs/.\n'
     return '\n'.join(rows + [''] + stamps) + '\n'

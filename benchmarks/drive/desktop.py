@@ -3,7 +3,8 @@ import os
 import subprocess
 import tempfile
 import threading
-import time
+
+from . import xserver
 
 
 class Desktop:
@@ -14,10 +15,12 @@ class Desktop:
         self.tools_dir = tools_dir
         self._processes = []
         self._runtime = None
-        number = self._start_xvfb()
-        if number is None:
+        started = xserver.start()
+        if started is None:
             self.stop()
             raise RuntimeError('Xvfb did not start')
+        number, xvfb = started
+        self._processes.append(xvfb)
         self.env = dict(os.environ, DISPLAY=':%d' % number)
         if accessibility:
             # The accessibility bus puts its socket in the runtime folder: one of its own per desktop,
@@ -41,34 +44,6 @@ class Desktop:
         self._probe_lock = threading.Lock()  # watchers click from threads of their own
         # False once a click may have left the pointer over a control.
         self.pointer_aside = True
-
-    def _start_xvfb(self):
-        """Takes the first display number whose lock file it can make, as scripts/xvfb.sh does; the
-        server's own lock keeps two desktops started at once from sharing a number."""
-        for number in range(200, 400):
-            if os.path.exists('/tmp/.X%d-lock' % number) or os.path.exists('/tmp/.X11-unix/X%d' % number):
-                continue
-            xvfb = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(100):
-                if xvfb.poll() is not None:
-                    break
-                if os.path.exists('/tmp/.X11-unix/X%d' % number) and self._owns_lock(number, xvfb.pid):
-                    self._processes.append(xvfb)
-                    return number
-                time.sleep(0.05)
-            if xvfb.poll() is None:
-                xvfb.kill()
-            xvfb.wait()
-        return None
-
-    @staticmethod
-    def _owns_lock(number, pid):
-        try:
-            with open('/tmp/.X%d-lock' % number) as f:
-                return int(f.read().strip()) == pid
-        except (OSError, ValueError):
-            return False
 
     @staticmethod
     def _read_line(fd):

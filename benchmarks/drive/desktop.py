@@ -113,6 +113,10 @@ class Desktop:
             return None
         return done.stdout if done.returncode == 0 else None
 
+    def save_picture(self, window, path):
+        """Saves what the X window `window` shows now as a PNG file."""
+        subprocess.run(['import', '-window', str(window), '-strip', 'png:' + path], env=self.env, check=True)
+
     def stop(self):
         for p in reversed(self._processes):
             if p.poll() is None:

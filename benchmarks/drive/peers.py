@@ -40,6 +40,52 @@ def connect(port, timeout=10.0):
     return s
 
 
+def receive_exactly(sock, expected, program=None, timeout=60.0):
+    """Reads until `expected` came (or the peer closed, or `timeout`). With `program` (a Terminal), then
+    waits until it is idle, since what it could still send would have been sent by then, and adds what
+    followed."""
+    sock.settimeout(0.05)
+    got = bytearray()
+    deadline = time.monotonic() + timeout
+    while len(got) < len(expected) and time.monotonic() < deadline:
+        try:
+            data = sock.recv(1 << 20)
+        except socket.timeout:
+            continue
+        except OSError:
+            return bytes(got)
+        if not data:
+            return bytes(got)
+        got += data
+    if program:
+        program.wait_idle(timeout=timeout)
+        got += drain(sock)
+    return bytes(got)
+
+
+def drain(sock):
+    """What has arrived on `sock` and not been read yet; does not wait."""
+    got = bytearray()
+    sock.setblocking(False)
+    while True:
+        try:
+            data = sock.recv(1 << 20)
+        except OSError:
+            break
+        if not data:
+            break
+        got += data
+    return bytes(got)
+
+
+def client_from(address, port):
+    """A client of the program bound to a loopback source `address` (127.x.y.z), so the list names it."""
+    s = socket.socket()
+    s.bind((address, 0))
+    s.connect((LOOPBACK, port))
+    return s
+
+
 def reset(sock):
     """Closes with a reset instead of the orderly end (SO_LINGER with zero time)."""
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))

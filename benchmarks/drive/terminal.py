@@ -170,6 +170,23 @@ class Terminal:
         self.last_typing_miss = (text, self.screen.text(edit))
         return False
 
+    def type_lines(self, memo, lines, attempts=5):
+        """Clicks into a memo, selects all it holds and types `lines` over it with Enter between them (a
+        typed line feed is no Enter key to the toolkit); reads it back, and types again slower when the
+        keys went elsewhere."""
+        want = '\n'.join(lines)
+        for attempt in range(attempts):
+            if not self.focus(memo):
+                continue
+            self.desktop.keys('ctrl+End', 'ctrl+shift+Home')
+            for i, line in enumerate(lines):
+                if i:
+                    self.desktop.keys('Return')
+                self.desktop.type_text(line, delay_ms=40 * (attempt + 1))
+            if until(lambda: '\n'.join(plain_lines(self.screen.text(memo))) == want, 3):
+                return True
+        return False
+
     def paste_into_memo(self, data, timeout=600.0):
         """Replaces the memo's text by pasting `data` (UTF-8 bytes) from the clipboard; False when the
         memo does not show it all within `timeout`."""
@@ -230,6 +247,12 @@ class Terminal:
         """Lines of the connections list."""
         return [line for line in plain_lines(self.text(self.connections())) if line]
 
+    def wait_shown(self, text, timeout=30.0):
+        """Waits until the log ends with `text`, whatever line ends the control reports; False past the
+        timeout."""
+        want = '\n'.join(plain_lines(text))
+        return bool(until(lambda: '\n'.join(plain_lines(self.text(self.log()))).endswith(want), timeout))
+
     def log_length(self):
         return self.screen.length(self.log())
 
@@ -261,6 +284,13 @@ class Terminal:
                 return True
             time.sleep(0.1)
         return False
+
+    def picture(self, path):
+        """Saves the window as it shows now, once the pointer is off it (no control keeps its hover look)
+        and the program has drawn what that changed."""
+        self.desktop.park()
+        self.process.wait_idle(timeout=60)
+        self.desktop.save_picture(self.window, path)
 
     def handles(self):
         """Open descriptors (Linux) or handles (Windows) of the program. Where Wine does not count a

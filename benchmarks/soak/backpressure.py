@@ -12,7 +12,7 @@ from drive.terminal import Terminal
 from drive.watch import ResponseWatch
 from drive import peers
 from suite.payload import memo_lines
-from .common import Outcome, finish, client_from, receive_exactly
+from .common import Outcome, finish
 
 # The window may be away for one Send at most this many times as long as the plain loop's sends.
 FREEZE_OVER_PLAIN = 1.5
@@ -55,7 +55,7 @@ def run(ctx, memo_count, sends, longest):
         paused.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         paused.bind(('127.0.0.2', 0))
         paused.connect((peers.LOOPBACK, port))
-        reading = client_from('127.0.0.3', port)
+        reading = peers.client_from('127.0.0.3', port)
         out.check(term.wait_enabled('Отправить'), 'Send is not enabled with two clients')
         term.wait_idle(timeout=60)
         button = term.button('Отправить')
@@ -64,11 +64,11 @@ def run(ctx, memo_count, sends, longest):
             term.click(button)
             # The click on the box is shown once the Send's handler has returned.
             freezes.append(term.response_ms(timeout_ms=ctx.timeout * 1000))
-        got_reading = receive_exactly(reading, expected, term, timeout=ctx.timeout)
+        got_reading = peers.receive_exactly(reading, expected, term, timeout=ctx.timeout)
         watch = ResponseWatch(term)
         watch.wait_samples(4)  # clicks answered while the paused client still holds bytes back
         watch.stop()
-        got_paused = receive_exactly(paused, expected, term, timeout=ctx.timeout)
+        got_paused = peers.receive_exactly(paused, expected, term, timeout=ctx.timeout)
         out.check(got_reading == expected, 'the reading client got %d of %d bytes, or out of order'
                   % (len(got_reading), len(expected)))
         out.check(got_paused == expected, 'the paused client got %d of %d bytes, or out of order'

@@ -6,7 +6,7 @@ from collections import Counter
 from drive import peers
 from drive.process import Process
 from drive.terminal import Terminal
-from .common import Outcome, finish, client_from, receive_exactly, wait_no_connections
+from .common import Outcome, finish, wait_no_connections
 
 SENT = b'123qweasd\r\n'  # the memo's text at start and the ending of both boxes
 TOOLKIT_WAKEUP = 'anon_inode:[eventfd]'
@@ -50,7 +50,7 @@ def plain_round(ctx, per_round):
 
 def _three_get_one_send(term, out, port):
     """Three clients connect; the list shows exactly them; each gets one Send exactly once; they leave."""
-    three = [client_from('127.0.0.%d' % (i + 2), port) for i in range(3)]
+    three = [peers.client_from('127.0.0.%d' % (i + 2), port) for i in range(3)]
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline and sorted(term.listed()) != ['127.0.0.2', '127.0.0.3', '127.0.0.4']:
         time.sleep(0.1)
@@ -59,7 +59,7 @@ def _three_get_one_send(term, out, port):
     term.wait_idle(timeout=60)
     term.click(term.button('Отправить'))
     for i, s in enumerate(three):
-        got = receive_exactly(s, SENT, term)
+        got = peers.receive_exactly(s, SENT, term)
         out.check(got == SENT, 'client %d got %r, not one Send' % (i + 1, got[:40]))
         s.close()
     out.check(wait_no_connections(port, 60), 'the three stay open')

@@ -1,5 +1,4 @@
 """What the soak runs share: their outcome record and the program's connections on a port."""
-import socket
 import time
 from dataclasses import dataclass, field
 
@@ -36,52 +35,6 @@ def wait_no_connections(port, timeout):
             return True
         time.sleep(0.002)
     return False
-
-
-def receive_exactly(sock, expected, program=None, timeout=60.0):
-    """Reads until `expected` came (or the peer closed, or `timeout`). With `program` (a Terminal), then
-    waits until it is idle, since what it could still send would have been sent by then, and adds what
-    followed."""
-    sock.settimeout(0.05)
-    got = bytearray()
-    deadline = time.monotonic() + timeout
-    while len(got) < len(expected) and time.monotonic() < deadline:
-        try:
-            data = sock.recv(1 << 20)
-        except socket.timeout:
-            continue
-        except OSError:
-            return bytes(got)
-        if not data:
-            return bytes(got)
-        got += data
-    if program:
-        program.wait_idle(timeout=timeout)
-        got += drain(sock)
-    return bytes(got)
-
-
-def drain(sock):
-    """What has arrived on `sock` and not been read yet; does not wait."""
-    got = bytearray()
-    sock.setblocking(False)
-    while True:
-        try:
-            data = sock.recv(1 << 20)
-        except OSError:
-            break
-        if not data:
-            break
-        got += data
-    return bytes(got)
-
-
-def client_from(address, port):
-    """A client of the program bound to a loopback source `address` (127.x.y.z), so the list names it."""
-    s = socket.socket()
-    s.bind((address, 0))
-    s.connect((peers.LOOPBACK, port))
-    return s
 
 
 SANITIZER_MARKS = ('ERROR: AddressSanitizer', 'ERROR: LeakSanitizer', 'runtime error:')

@@ -8,7 +8,7 @@ import time
 from drive import peers
 from drive.terminal import Terminal
 from drive.watch import ResponseWatch
-from .common import Outcome, finish, client_from, drain, receive_exactly, wait_no_connections
+from .common import Outcome, finish, wait_no_connections
 
 SENT = b'123qweasd\r\n'
 NORMAL = b'normal-client-line\r\n'
@@ -16,7 +16,7 @@ WORST_FREEZE_MS = 500
 
 
 def _slow(port, stop, count, sent):
-    s = client_from('127.0.0.5', port)
+    s = peers.client_from('127.0.0.5', port)
     for i in range(count):
         if stop.is_set():
             break
@@ -47,20 +47,20 @@ def run(ctx, long_line_bytes, slow_bytes):
         port = peers.free_port()
         if not term.serve(port):
             raise RuntimeError('the server did not start listening')
-        silent = [client_from('127.0.0.6', port) for _ in range(5)]
+        silent = [peers.client_from('127.0.0.6', port) for _ in range(5)]
         for _ in range(20):
-            peers.reset(client_from('127.0.0.7', port))
-        half = client_from('127.0.0.8', port)
+            peers.reset(peers.client_from('127.0.0.7', port))
+        half = peers.client_from('127.0.0.8', port)
         half.sendall(b'half-closed\r\n')
         half.shutdown(socket.SHUT_WR)
         slow_sent = []
         slow = threading.Thread(target=_slow, args=(port, stop, slow_bytes, slow_sent), daemon=True)
         slow.start()
-        long_line = client_from('127.0.0.9', port)
+        long_line = peers.client_from('127.0.0.9', port)
         sender = threading.Thread(target=long_line.sendall, args=(b'x' * long_line_bytes,), daemon=True)
         sender.start()
         watch = ResponseWatch(term)
-        normal = client_from('127.0.0.10', port)
+        normal = peers.client_from('127.0.0.10', port)
         deadline = time.monotonic() + ctx.timeout
         while time.monotonic() < deadline and '127.0.0.10' not in term.listed():
             time.sleep(0.1)
@@ -68,13 +68,13 @@ def run(ctx, long_line_bytes, slow_bytes):
         watch.pause()  # the box it clicks chooses the line end that Send adds
         term.click(term.button('Отправить'))
         staying = silent + [long_line, normal]
-        got = [receive_exactly(s, SENT, timeout=60) for s in staying]
+        got = [peers.receive_exactly(s, SENT, timeout=60) for s in staying]
         watch.resume()
         slow.join(ctx.timeout)
         sender.join(ctx.timeout)
         watch.stop()  # its clicks would keep the program busy
         term.wait_idle(timeout=ctx.timeout)
-        got = [g + drain(s) for g, s in zip(got, staying)]
+        got = [g + peers.drain(s) for g, s in zip(got, staying)]
         reached = sum(g == SENT for g in got)
         out.check(reached == len(staying), 'a Send reached %d of %d staying peers once' % (reached, len(staying)))
         log = term.text(term.log())

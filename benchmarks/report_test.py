@@ -133,7 +133,8 @@ class SoakTable(unittest.TestCase):
                                           growth_per_round_kib=43.111111111111114, exit_code=0)),
             Outcome('flood', figures=dict(bytes=67108864, seconds=1.021975913999995, worst_freeze_ms=25.338,
                                           peak_kib=202464), faults=['peak 198 MiB over the bound 95.9 MiB']),
-            Outcome('back-pressure', faults=[report.one_line(TRACE)], trace=TRACE),
+            Outcome('back-pressure', figures=dict(send_freezes_ms=[12.5, 130, None]), faults=[report.one_line(TRACE)],
+                    trace=TRACE),
             Outcome('bad input', figures={"address '', ?": 'failure box, code 2', 'cases': 47}),
             Outcome('hostile peers', skipped='no network namespace could be made here'),
         ]
@@ -150,7 +151,7 @@ class SoakTable(unittest.TestCase):
             '| flood | FAILED: peak 198 MiB over the bound 95.9 MiB | flood 64 MiB; took 1.02 s; worst freeze 25.3 ms; '
             'peak memory 198 MiB |',
             '| back-pressure | FAILED: RuntimeError: the edits do not take what is typed '
-            '(traceback in soak-linux-asan.log) |  |',
+            '(traceback in soak-linux-asan.log) | each Send held the window 12.5 ms, 130 ms, – |',
             "| bad input | passed | address '', ?: failure box, code 2; cases 47 |",
             '| hostile peers | skipped: no network namespace could be made here |  |',
         ])

@@ -17,6 +17,10 @@ WORST_FREEZE_MS = 500
 
 def _slow(port, stop, count, sent):
     s = peers.client_from('127.0.0.5', port)
+    # Each byte leaves at once. Without this the system holds a byte back until the previous one is
+    # acknowledged, and the close, a reset since this peer never reads what Send brings it, throws
+    # away whatever was still held: the program never got those bytes.
+    s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     for i in range(count):
         if stop.is_set():
             break

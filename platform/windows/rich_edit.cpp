@@ -9,7 +9,7 @@
 #include "platform/ui.h"
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
-#include "platform/windows/guard.h"
+#include "platform/windows/fault.h"
 #include "platform/windows/rich_edit.h"
 #include "platform/windows/rich_edit_class.h"
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "platform/windows/control.h"
-#include "platform/windows/guard.h"
+#include "platform/windows/fault.h"
 
 namespace {
 

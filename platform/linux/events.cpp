@@ -1,6 +1,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include "platform/linux/control.h"
@@ -8,7 +9,6 @@
 #include "platform/linux/memo.h"
 
 namespace {
-
 
 // The control a key press is for: the one with the focus in its window, or the window itself when no
 // control has it. A key a control leaves unhandled goes on to its parents, which must not report it.
@@ -128,4 +128,13 @@ void qtui::WatchInput(ui::Control* c) {
   static InputFilter* filter = new InputFilter;
   c->widget->installEventFilter(filter);
   if (auto* area = qobject_cast<QAbstractScrollArea*>(c->widget)) area->viewport()->installEventFilter(filter);
+}
+
+unsigned ui::ModifierState() {
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  unsigned mods = 0;
+  if (held & Qt::ShiftModifier) mods |= ModShift;
+  if (held & Qt::ControlModifier) mods |= ModCtrl;
+  if (held & Qt::AltModifier) mods |= ModAlt;
+  return mods;
 }

@@ -36,42 +36,6 @@ DWORD EdgeStyles(ui::Kind kind, int ctl3d, int edgeStyle) {
 
 }  // namespace
 
-void win::FitLabelToCaption(ui::Control* label) {
-  std::wstring caption = win::WindowText(label->Window);
-  HDC dc = GetDC(label->Window);
-  HGDIOBJ previous = SelectObject(dc, label->Font ? label->Font : GetStockObject(DEFAULT_GUI_FONT));
-  RECT r{0, 0, 0, 0};
-  // An empty caption still takes the height of a line.
-  DrawTextW(dc, caption.empty() ? L" " : caption.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(dc, previous);
-  ReleaseDC(label->Window, dc);
-  int width = caption.empty() ? 0 : int(r.right);
-  SetWindowPos(label->Window, nullptr, 0, 0, width, int(r.bottom), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void ui::SetText(Control* control, const std::string& cp1251) {
-  if (!control || !control->Window) return;
-  if (control->Kind == Kind::RichEdit) {
-    // The log's text is what it was given to show, in the text colour of its font.
-    RichClear(control);
-    RichAppend(control, cp1251, control->TextColor, 0);
-    return;
-  }
-  if (control->Kind == Kind::Memo) {
-    win::ReplaceMemoText(control, cp1251);
-    return;
-  }
-  control->SettingText = true;
-  SetWindowTextW(control->Window, win::WideFrom1251(cp1251).c_str());
-  control->SettingText = false;
-  if (control->Kind == Kind::Label) win::FitLabelToCaption(control);
-}
-
-std::string ui::Text(Control* control) {
-  if (!control || !control->Window) return {};
-  return win::Cp1251FromWide(win::WindowText(control->Window));
-}
-
 void ui::SetColor(Control* control, SysColor color) {
   if (!control || !control->Window) return;
   int index = color == SysColor::Window ? COLOR_WINDOW : COLOR_BTNFACE;
@@ -97,7 +61,7 @@ void ui::SetFont(Control* control, const Font& font) {
   control->Font = created;
   control->TextColor = font.Color;
   if (control->Kind == Kind::RichEdit) SetRichDefaultFormat(control, font, face);
-  if (control->Kind == Kind::Label) win::FitLabelToCaption(control);
+  win::FitToCaption(control);
   InvalidateRect(control->Window, nullptr, TRUE);
 }
 

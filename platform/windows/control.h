@@ -103,7 +103,7 @@ HWND ReplaceNativeWindow(ui::Control* control, DWORD style, DWORD exStyle);
 void DetachWindow(ui::Control* control);
 
 // Calls the Resized hooks when the size has really changed since the last call.
-void NotifyIfResized(ui::Control* control);
+void NotifyResized(ui::Control* control);
 
 bool IsFocusable(const ui::Control* control);
 // The next (or previous) enabled, visible control in tab order after `from` inside `window`.
@@ -135,8 +135,8 @@ bool IsLogCut(const ui::Control* rich, LONG position);
 // The log's width changed: long lines are cut again where its display lines now begin.
 void LogResized(ui::Control* rich);
 
-// Label: fits its size to the caption in its font.
-void FitLabelToCaption(ui::Control* label);
+// A label takes the size of its caption in its font; other controls keep theirs.
+void FitToCaption(ui::Control* control);
 
 void RegisterWindowClasses();
 extern const wchar_t* const MainWindowClass;

@@ -53,7 +53,7 @@ void ui::SetColor(Control* c, SysColor color) {
 
 void ui::SetFont(Control* c, const Font& font) {
   if (!c) return;
-  const QString family = FromCp1251(font.Name);
+  const QString family = qtui::FromCp1251(font.Name);
   QFont f(family);
   // Where the system lacks the face, its sans-serif face stands in, narrowed where it has a narrow
   // cut: the designed sizes of the controls were made for the narrow face of the system's own.
@@ -67,7 +67,7 @@ void ui::SetFont(Control* c, const Font& font) {
   QWidget* w = c->widget;
   w->setFont(f);
   QPalette p = w->palette();
-  const QColor ink = ColorOfReference(font.Color);
+  const QColor ink = qtui::ColorOfReference(font.Color);
   // Disabled controls keep the system's greyed text.
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

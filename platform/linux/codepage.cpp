@@ -29,20 +29,20 @@ char ByteFor(char16_t c) {
 
 }  // namespace
 
-QChar CharFromCp1251(unsigned char byte) {
+QChar qtui::CharFromCp1251(unsigned char byte) {
   if (byte < 0x80) return QChar(byte);
   if (byte >= 0xC0) return QChar(char16_t(kFirstLetter + (byte - 0xC0)));
   return QChar(kUpperHalf[byte - 0x80]);
 }
 
-QString FromCp1251(const std::string& bytes) {
+QString qtui::FromCp1251(const std::string& bytes) {
   QString text;
   text.reserve(static_cast<qsizetype>(bytes.size()));
   for (char b : bytes) text.append(CharFromCp1251(static_cast<unsigned char>(b)));
   return text;
 }
 
-std::string ToCp1251(QStringView text) {
+std::string qtui::ToCp1251(QStringView text) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {

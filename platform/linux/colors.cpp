@@ -48,7 +48,7 @@ constexpr SystemColor kSystemColors[] = {
 
 }  // namespace
 
-QColor ColorOfReference(uint32_t reference) {
+QColor qtui::ColorOfReference(uint32_t reference) {
   if (reference & 0x80000000u) {
     const size_t index = reference & 0xFFu;
     // An index the system does not know paints as window text.
@@ -58,7 +58,7 @@ QColor ColorOfReference(uint32_t reference) {
   return QColor(int(reference & 0xFFu), int((reference >> 8) & 0xFFu), int((reference >> 16) & 0xFFu));
 }
 
-uint32_t ReferenceOfColor(const QColor& color) {
+uint32_t qtui::ReferenceOfColor(const QColor& color) {
   const QColor rgb = color.toRgb();
   return uint32_t(rgb.red()) | uint32_t(rgb.green()) << 8 | uint32_t(rgb.blue()) << 16;
 }

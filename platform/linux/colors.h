@@ -4,5 +4,9 @@
 #include <QColor>
 #include <cstdint>
 
+namespace qtui {
+
 QColor ColorOfReference(uint32_t reference);
 uint32_t ReferenceOfColor(const QColor& color);
+
+}  // namespace qtui

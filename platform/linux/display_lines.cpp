@@ -44,7 +44,7 @@ class OneLineTest {
 
 }  // namespace
 
-std::vector<std::string> ShownLines(QPlainTextEdit* view, bool uniformFont) {
+std::vector<std::string> qtui::ShownLines(QPlainTextEdit* view, bool uniformFont) {
   QTextDocument* doc = view->document();
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
   OneLineTest oneLine(view);

@@ -37,7 +37,7 @@ bool IsEnter(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() =
 
 // The memo breaks the line for Shift+Enter as for Enter, as the system's edit does; the toolkit would
 // put a line separator inside the paragraph.
-void BreakLine(MemoView* memo) {
+void BreakLine(qtui::MemoView* memo) {
   memo->ShowPending();
   if (memo->isReadOnly()) return;
   QTextCursor cursor = memo->textCursor();
@@ -60,7 +60,7 @@ bool HandleKey(ui::Control* c, const QKeyEvent& e, int vk) {
     return qtui::MoveFocus(c, !(mods & Qt::ShiftModifier) && e.key() != Qt::Key_Backtab);
   if (IsEnter(e) && c->kind == ui::Kind::Edit) return true;  // no default button, no beep
   if (IsEnter(e) && c->kind == ui::Kind::Memo && mods == Qt::ShiftModifier) {
-    BreakLine(static_cast<MemoView*>(c->widget));
+    BreakLine(static_cast<qtui::MemoView*>(c->widget));
     return true;
   }
   return false;
@@ -68,7 +68,7 @@ bool HandleKey(ui::Control* c, const QKeyEvent& e, int vk) {
 
 bool OnKeyPress(ui::Control* c, QKeyEvent& e) {
   if (!IsKeyTarget(c) || !c->widget->isEnabled()) return false;
-  const int vk = VirtualKeyOf(e);
+  const int vk = qtui::VirtualKeyOf(e);
   if (vk && !ReportKey(c, vk)) return true;
   return HandleKey(c, e, vk);
 }

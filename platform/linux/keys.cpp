@@ -61,7 +61,7 @@ int Find(const KeyPair* begin, const KeyPair* end, int key) {
 
 }  // namespace
 
-int VirtualKeyOf(const QKeyEvent& event) {
+int qtui::VirtualKeyOf(const QKeyEvent& event) {
   const int key = event.key();
   if (event.modifiers() & Qt::KeypadModifier) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return ui::VkNumpad0 + (key - Qt::Key_0);
@@ -74,7 +74,7 @@ int VirtualKeyOf(const QKeyEvent& event) {
   return Find(std::begin(kX11KeyCodes), std::end(kX11KeyCodes), static_cast<int>(event.nativeScanCode()));
 }
 
-Qt::Key ToolkitKeyOf(int vk, Qt::KeyboardModifiers& extraModifiers) {
+Qt::Key qtui::ToolkitKeyOf(int vk, Qt::KeyboardModifiers& extraModifiers) {
   extraModifiers = Qt::NoModifier;
   if (vk >= 'A' && vk <= 'Z') return Qt::Key(Qt::Key_A + (vk - 'A'));
   if (vk >= '0' && vk <= '9') return Qt::Key(Qt::Key_0 + (vk - '0'));

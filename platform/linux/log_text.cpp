@@ -14,7 +14,7 @@ const std::array<QChar, 256>& Shown() {
   static const std::array<QChar, 256> shown = [] {
     std::array<QChar, 256> table;
     for (int b = 0; b < 256; ++b)
-      table[size_t(b)] = b < 0x20 && b != '\t' ? QChar(kPlaceholder) : CharFromCp1251(static_cast<unsigned char>(b));
+      table[size_t(b)] = b < 0x20 && b != '\t' ? QChar(kPlaceholder) : qtui::CharFromCp1251(static_cast<unsigned char>(b));
     return table;
   }();
   return shown;

@@ -5,15 +5,17 @@
 
 namespace {
 
-RichLog* LogOf(ui::Control* c) { return c && c->kind == ui::Kind::RichEdit ? static_cast<RichLog*>(c->widget) : nullptr; }
+qtui::RichLog* LogOf(ui::Control* c) {
+  return c && c->kind == ui::Kind::RichEdit ? static_cast<qtui::RichLog*>(c->widget) : nullptr;
+}
 
 }  // namespace
 
 void ui::RichAppend(Control* c, const std::string& cp1251, uint32_t color, unsigned style) {
-  RichLog* log = LogOf(c);
+  qtui::RichLog* log = LogOf(c);
   if (!log || cp1251.empty()) return;
   QTextCharFormat format;
-  format.setForeground(ColorOfReference(color));
+  format.setForeground(qtui::ColorOfReference(color));
   format.setFontWeight((style & 1) ? QFont::Bold : QFont::Normal);
   format.setFontItalic(style & 2);
   format.setFontUnderline(style & 4);
@@ -23,5 +25,5 @@ void ui::RichAppend(Control* c, const std::string& cp1251, uint32_t color, unsig
 }
 
 void ui::RichClear(Control* c) {
-  if (RichLog* log = LogOf(c)) log->Clear();
+  if (qtui::RichLog* log = LogOf(c)) log->Clear();
 }

@@ -30,7 +30,7 @@ constexpr qint64 kTurnMs = 12;
 QString TextBetween(const QTextDocument* doc, int from, int to) {
   QString text;
   for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
-    if (b.position() > from && !RichLog::ContinuesLine(b)) text.append(u'\n');
+    if (b.position() > from && !qtui::RichLog::ContinuesLine(b)) text.append(u'\n');
     const int start = std::max(from, b.position()) - b.position();
     const int end = std::min(to, b.position() + b.length() - 1) - b.position();
     if (end > start) text.append(QStringView(b.text()).mid(start, end - start));
@@ -52,7 +52,7 @@ QTextBlock JoinToPrevious(QTextDocument* doc, const QTextBlock& block) {
 
 }  // namespace
 
-RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
+qtui::RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setUndoRedoEnabled(false);
@@ -66,9 +66,9 @@ RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
 
 // The mark sits on the character that separates the block from the one before; the separators of
 // real line ends get the format of the text and never carry it.
-bool RichLog::ContinuesLine(const QTextBlock& block) { return block.charFormat().boolProperty(kContinuation); }
+bool qtui::RichLog::ContinuesLine(const QTextBlock& block) { return block.charFormat().boolProperty(kContinuation); }
 
-void RichLog::Append(const QString& text, const QTextCharFormat& format) {
+void qtui::RichLog::Append(const QString& text, const QTextCharFormat& format) {
   if (text.isEmpty()) return;
   if (!pending_.empty() && pending_.back().format == format)
     pending_.back().text += text;
@@ -91,7 +91,7 @@ void RichLog::Append(const QString& text, const QTextCharFormat& format) {
   if (!slice_.isActive()) slice_.start();
 }
 
-void RichLog::ShowNextSlices() {
+void qtui::RichLog::ShowNextSlices() {
   QElapsedTimer turn;
   turn.start();
   while (!pending_.empty() && turn.elapsed() < kTurnMs) {
@@ -106,7 +106,7 @@ void RichLog::ShowNextSlices() {
   if (!pending_.empty()) slice_.start();
 }
 
-void RichLog::ShowPending() {
+void qtui::RichLog::ShowPending() {
   slice_.stop();
   while (!pending_.empty()) {
     const Piece piece = std::move(pending_.front());
@@ -116,7 +116,7 @@ void RichLog::ShowPending() {
   pendingLength_ = 0;
 }
 
-void RichLog::Insert(const QString& text, const QTextCharFormat& format) {
+void qtui::RichLog::Insert(const QString& text, const QTextCharFormat& format) {
   // One change as the view sees it, laid out and measured once when it is complete. One cursor
   // does it all: the toolkit moves every cursor of the document on every line it inserts.
   QTextCursor end(document());
@@ -144,13 +144,13 @@ void RichLog::Insert(const QString& text, const QTextCharFormat& format) {
   ensureCursorVisible();
 }
 
-void RichLog::InsertAtEnd(QTextCursor& end, const QString& text, const QTextCharFormat& format) {
+void qtui::RichLog::InsertAtEnd(QTextCursor& end, const QString& text, const QTextCharFormat& format) {
   if (text.isEmpty()) return;
   end.movePosition(QTextCursor::End);
   end.insertText(text, format);
 }
 
-void RichLog::AppendLongLine(QTextCursor& end, QStringView piece, const QTextCharFormat& format) {
+void qtui::RichLog::AppendLongLine(QTextCursor& end, QStringView piece, const QTextCharFormat& format) {
   // Cuts made before the last resize first go where that width puts them.
   CutAgainAtWidth();
   while (!piece.isEmpty()) {
@@ -166,7 +166,7 @@ void RichLog::AppendLongLine(QTextCursor& end, QStringView piece, const QTextCha
 
 // The last two display lines move to a block of their own, so that the lines kept are those the
 // whole line shows: what ends a display line depends on the word after it, which may still grow.
-bool RichLog::CutWhereShownLineBegins(QTextBlock block) {
+bool qtui::RichLog::CutWhereShownLineBegins(QTextBlock block) {
   // Inside a change the view has not heard of yet, the block's lines are laid out afresh here.
   block.clearLayout();
   if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout()))
@@ -184,7 +184,7 @@ bool RichLog::CutWhereShownLineBegins(QTextBlock block) {
   return true;
 }
 
-void RichLog::CutAgainAtWidth() {
+void qtui::RichLog::CutAgainAtWidth() {
   recut_.stop();
   const int width = viewport()->width();
   if (width == cutWidth_) return;
@@ -221,7 +221,7 @@ void RichLog::CutAgainAtWidth() {
   if (showedEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-void RichLog::DropOldest() {
+void qtui::RichLog::DropOldest() {
   QTextDocument* doc = document();
   const int total = doc->characterCount() - 1;
   // What stays is counted as it is shown: text and line ends, not the cuts inside long lines.
@@ -242,7 +242,7 @@ void RichLog::DropOldest() {
   dropped_ += first;
 }
 
-void RichLog::Clear() {
+void qtui::RichLog::Clear() {
   slice_.stop();
   pending_.clear();
   pendingLength_ = 0;
@@ -252,31 +252,31 @@ void RichLog::Clear() {
   endsInCr = false;
 }
 
-QString RichLog::Content() {
+QString qtui::RichLog::Content() {
   ShowPending();
   return TextBetween(document(), 0, document()->characterCount() - 1);
 }
 
-std::vector<std::string> RichLog::DisplayLines() {
+std::vector<std::string> qtui::RichLog::DisplayLines() {
   ShowPending();
   CutAgainAtWidth();
   return ShownLines(this, false);
 }
 
 // Keys select and copy what the user reads; the pointer selects in what is shown.
-bool RichLog::event(QEvent* event) {
+bool qtui::RichLog::event(QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) ShowPending();
   return QPlainTextEdit::event(event);
 }
 
-QMimeData* RichLog::createMimeDataFromSelection() const {
+QMimeData* qtui::RichLog::createMimeDataFromSelection() const {
   const QTextCursor selection = textCursor();
   auto* data = new QMimeData;
   data->setText(TextBetween(document(), selection.selectionStart(), selection.selectionEnd()));
   return data;
 }
 
-void RichLog::resizeEvent(QResizeEvent* event) {
+void qtui::RichLog::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   if (!cuts_.empty()) recut_.start();
 }

@@ -31,7 +31,7 @@ QString ReferenceShown(const std::string& bytes, bool afterCr) {
     else if (b < 0x20)
       shown += QChar(Mark);
     else
-      shown += FromCp1251(std::string(1, char(b)));
+      shown += qtui::FromCp1251(std::string(1, char(b)));
   }
   return shown;
 }

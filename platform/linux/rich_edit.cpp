@@ -1,6 +1,6 @@
 #include "platform/linux/colors.h"
 #include "platform/linux/control.h"
-#include "platform/linux/log_text.h"
+#include "platform/log_text.h"
 #include "platform/linux/rich_log.h"
 
 namespace {

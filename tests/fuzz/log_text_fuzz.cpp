@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/linux/codepage.h"
-#include "platform/linux/log_text.h"
+#include "platform/log_text.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

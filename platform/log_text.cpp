@@ -1,4 +1,4 @@
-#include "platform/linux/log_text.h"
+#include "platform/log_text.h"
 
 #include <array>
 

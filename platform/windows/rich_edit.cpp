@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/log_limits.h"
+#include "platform/log_text.h"
 #include "platform/process_memory.h"
 #include "platform/ui.h"
 #include "platform/windows/codepage.h"
@@ -23,28 +24,21 @@ constexpr size_t SliceLength = size_t(16) << 10;
 // How often a log looks at the process's memory while it shows text.
 constexpr DWORD MemoryLookApart = 20;  // milliseconds
 constexpr size_t Unlimited = std::numeric_limits<size_t>::max();
-constexpr WCHAR Placeholder = 0x25A1;  // white square for control bytes
-constexpr LONG AtEnd = 0x7FFFFFFF;     // a position past the end stands for the end
+constexpr LONG AtEnd = 0x7FFFFFFF;  // a position past the end stands for the end
 
 std::vector<ui::Control*> logsAtWork;  // logs with pending text or cuts to make again
 
-// Every line end becomes the control's paragraph mark; other control characters become visible.
-std::wstring LogText(const std::wstring& text, bool& endedInCr) {
-  std::wstring shown;
-  shown.reserve(text.size());
-  for (wchar_t c : text) {
-    bool cr = c == L'\r';
-    if (cr)
-      shown += L'\r';
-    else if (c == L'\n') {
-      if (!endedInCr) shown += L'\r';
-    } else if (c == L'\t' || c >= 0x20)
-      shown += c;
-    else
-      shown += Placeholder;
-    endedInCr = cr;
+// What the log shows, in the control's text: a paragraph mark for each line end, the placeholder
+// drawn as the mark.
+std::wstring ControlText(const std::string& shown) {
+  std::wstring text = win::WideFrom1251(shown);
+  for (wchar_t& c : text) {
+    if (c == L'\n')
+      c = L'\r';
+    else if (c == wchar_t(log_text::Placeholder))
+      c = wchar_t(log_text::Mark);
   }
-  return shown;
+  return text;
 }
 
 COLORREF ColourOf(uint32_t color) {
@@ -355,7 +349,7 @@ void win::SelectRange(HWND rich, LONG from, LONG to) {
 
 void ui::RichAppend(Control* rich, const std::string& cp1251, uint32_t color, unsigned style) {
   if (!rich || !rich->Window || cp1251.empty()) return;
-  std::wstring shown = LogText(win::WideFrom1251(cp1251), rich->LastAppendEndedInCr);
+  std::wstring shown = ControlText(log_text::Shown(cp1251, rich->LastAppendEndedInCr));
   if (shown.empty()) return;
   // Handed over on idle turns of the loop, together with whatever arrives meanwhile.
   AddPiece(rich->PendingLog, rich->PendingLogLength, shown.data(), shown.size(), ColourOf(color), style & 7u,

@@ -1,6 +1,5 @@
 #pragma once
-// Colour references as the system writes them: red in the lowest byte, then green, then blue; a
-// negative value is the system colour whose index is in the lowest byte.
+// Colour references (platform/color_reference.h) in the toolkit's colours and back.
 #include <QColor>
 #include <cstdint>
 

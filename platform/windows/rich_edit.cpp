@@ -9,6 +9,7 @@
 #include "platform/process_memory.h"
 #include "platform/ui.h"
 #include "platform/windows/codepage.h"
+#include "platform/windows/colors.h"
 #include "platform/windows/control.h"
 #include "platform/windows/fault.h"
 #include "platform/windows/rich_edit.h"
@@ -39,12 +40,6 @@ std::wstring ControlText(const std::string& shown) {
       c = wchar_t(log_text::Mark);
   }
   return text;
-}
-
-COLORREF ColourOf(uint32_t color) {
-  // A negative value names a system colour by the index in its lowest byte.
-  if (int32_t(color) < 0) return GetSysColor(int(color & 0xFF));
-  return COLORREF(color & 0xFFFFFF);
 }
 
 // Adds text after the pieces, joined to the last one while the format is the same and it is
@@ -352,8 +347,8 @@ void ui::RichAppend(Control* rich, const std::string& cp1251, uint32_t color, un
   std::wstring shown = ControlText(log_text::Shown(cp1251, rich->LastAppendEndedInCr));
   if (shown.empty()) return;
   // Handed over on idle turns of the loop, together with whatever arrives meanwhile.
-  AddPiece(rich->PendingLog, rich->PendingLogLength, shown.data(), shown.size(), ColourOf(color), style & 7u,
-           SliceLength);
+  AddPiece(rich->PendingLog, rich->PendingLogLength, shown.data(), shown.size(), win::ColorOfReference(color),
+           style & 7u, SliceLength);
   size_t total = rich->LogLength + rich->PendingLogLength;
   size_t keep = log_limits::KeepNow(total, 0);
   if (keep < total)

@@ -14,7 +14,7 @@ struct KeyPair {
 
 // Keys other than letters, digits and function keys, in the order the system numbers them. Where
 // several toolkit keys give one code, the first one listed is the one a simulated press uses.
-constexpr KeyPair kKeys[] = {
+constexpr KeyPair Keys[] = {
     {Qt::Key_Backspace, 8},   {Qt::Key_Tab, 9},          {Qt::Key_Backtab, 9},      {Qt::Key_Clear, 12},
     {Qt::Key_Return, 13},     {Qt::Key_Enter, 13},       {Qt::Key_Shift, 16},       {Qt::Key_Control, 17},
     {Qt::Key_Alt, 18},        {Qt::Key_AltGr, 18},       {Qt::Key_Pause, 19},       {Qt::Key_CapsLock, 20},
@@ -36,15 +36,15 @@ constexpr KeyPair kKeys[] = {
 };
 
 // Keypad keys other than Enter, which is 13 like the main Enter key.
-constexpr KeyPair kKeypadKeys[] = {
+constexpr KeyPair KeypadKeys[] = {
     {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107}, {Qt::Key_Comma, 108}, {Qt::Key_Minus, 109},
     {Qt::Key_Period, 110},   {Qt::Key_Slash, 111},
 };
-constexpr int kFunctionKeys = 24;
+constexpr int FunctionKeys = 24;
 
 // X11 key codes of the letter and digit rows: a non-Latin layout reports the key where the system
 // would report the Latin letter on the same key.
-constexpr KeyPair kX11KeyCodes[] = {
+constexpr KeyPair X11KeyCodes[] = {
     {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'}, {18, '9'},
     {19, '0'}, {20, 189}, {21, 187}, {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'},
     {30, 'U'}, {31, 'I'}, {32, 'O'}, {33, 'P'}, {34, 219}, {35, 221}, {38, 'A'}, {39, 'S'}, {40, 'D'},
@@ -65,30 +65,30 @@ int qtui::VirtualKeyOf(const QKeyEvent& event) {
   const int key = event.key();
   if (event.modifiers() & Qt::KeypadModifier) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return ui::VkNumpad0 + (key - Qt::Key_0);
-    if (int vk = Find(std::begin(kKeypadKeys), std::end(kKeypadKeys), key)) return vk;
+    if (int vk = Find(std::begin(KeypadKeys), std::end(KeypadKeys), key)) return vk;
   }
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
-  if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys) return ui::VkF1 + (key - Qt::Key_F1);
-  if (int vk = Find(std::begin(kKeys), std::end(kKeys), key)) return vk;
-  return Find(std::begin(kX11KeyCodes), std::end(kX11KeyCodes), static_cast<int>(event.nativeScanCode()));
+  if (key >= Qt::Key_F1 && key < Qt::Key_F1 + FunctionKeys) return ui::VkF1 + (key - Qt::Key_F1);
+  if (int vk = Find(std::begin(Keys), std::end(Keys), key)) return vk;
+  return Find(std::begin(X11KeyCodes), std::end(X11KeyCodes), static_cast<int>(event.nativeScanCode()));
 }
 
 Qt::Key qtui::ToolkitKeyOf(int vk, Qt::KeyboardModifiers& extraModifiers) {
   extraModifiers = Qt::NoModifier;
   if (vk >= 'A' && vk <= 'Z') return Qt::Key(Qt::Key_A + (vk - 'A'));
   if (vk >= '0' && vk <= '9') return Qt::Key(Qt::Key_0 + (vk - '0'));
-  if (vk >= ui::VkF1 && vk < ui::VkF1 + kFunctionKeys) return Qt::Key(Qt::Key_F1 + (vk - ui::VkF1));
+  if (vk >= ui::VkF1 && vk < ui::VkF1 + FunctionKeys) return Qt::Key(Qt::Key_F1 + (vk - ui::VkF1));
   if (vk >= ui::VkNumpad0 && vk < ui::VkNumpad0 + 10) {
     extraModifiers = Qt::KeypadModifier;
     return Qt::Key(Qt::Key_0 + (vk - ui::VkNumpad0));
   }
-  for (const KeyPair& p : kKeypadKeys)
+  for (const KeyPair& p : KeypadKeys)
     if (p.Vk == vk) {
       extraModifiers = Qt::KeypadModifier;
       return Qt::Key(p.Key);
     }
-  for (const KeyPair& p : kKeys)
+  for (const KeyPair& p : Keys)
     if (p.Vk == vk) return Qt::Key(p.Key);
   return Qt::Key_unknown;
 }

@@ -14,17 +14,17 @@
 
 namespace {
 
-// The toolkit lays out a whole block again on every change to it. A line that never ends would make
-// each append cost its whole length, so a long line is kept as blocks of about this many characters,
-// each cut where a display line of the whole line begins; they are cut again when the width changes.
-// Only the separators between real lines count as line ends.
-constexpr int kBlockLength = 1024;
-constexpr int kContinuation = QTextFormat::UserProperty + 1;
+// A long line is kept as blocks of the shared length, each cut where a display line of the whole line
+// begins; they are cut again when the width changes. Only the separators between real lines count as
+// line ends; the others carry this property.
+constexpr qsizetype BlockLength = qsizetype(log_limits::BlockLength);
+constexpr int ContinuationProperty = QTextFormat::UserProperty + 1;
 
-// A turn of the loop hands waiting text to the view in slices for about this long, then lets the
-// window answer and repaint.
-constexpr qsizetype kSlice = 64 * 1024;
-constexpr qint64 kTurnMs = 12;
+// A turn of the loop hands waiting text to the view for about this long, then lets the window answer
+// and repaint.
+constexpr qint64 TurnTime = 12;  // milliseconds
+// Most characters one insert hands to the view.
+constexpr qsizetype SliceLength = 64 * 1024;
 
 // Text of [from, to) of the document with only the real line ends, as '\n'.
 QString TextBetween(const QTextDocument* doc, int from, int to) {
@@ -66,7 +66,9 @@ qtui::RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
 
 // The mark sits on the character that separates the block from the one before; the separators of
 // real line ends get the format of the text and never carry it.
-bool qtui::RichLog::ContinuesLine(const QTextBlock& block) { return block.charFormat().boolProperty(kContinuation); }
+bool qtui::RichLog::ContinuesLine(const QTextBlock& block) {
+  return block.charFormat().boolProperty(ContinuationProperty);
+}
 
 void qtui::RichLog::Append(const QString& text, const QTextCharFormat& format) {
   if (text.isEmpty()) return;
@@ -94,9 +96,10 @@ void qtui::RichLog::Append(const QString& text, const QTextCharFormat& format) {
 void qtui::RichLog::ShowNextSlices() {
   QElapsedTimer turn;
   turn.start();
-  while (!pending_.empty() && turn.elapsed() < kTurnMs) {
+  while (!pending_.empty() && turn.elapsed() < TurnTime) {
     Piece& first = pending_.front();
-    const QString slice = first.shown == 0 && first.text.size() <= kSlice ? first.text : first.text.mid(first.shown, kSlice);
+    const QString slice =
+        first.shown == 0 && first.text.size() <= SliceLength ? first.text : first.text.mid(first.shown, SliceLength);
     const QTextCharFormat format = first.format;
     first.shown += slice.size();
     pendingLength_ -= slice.size();
@@ -127,7 +130,7 @@ void qtui::RichLog::Insert(const QString& text, const QTextCharFormat& format) {
   for (qsizetype start = 0;;) {
     const qsizetype lineEnd = text.indexOf(u'\n', start);
     const qsizetype length = (lineEnd < 0 ? text.size() : lineEnd) - start;
-    if (lineLength + length >= kBlockLength) {
+    if (lineLength + length >= BlockLength) {
       InsertAtEnd(end, text.mid(together, start - together), format);
       AppendLongLine(end, QStringView(text).mid(start, length), format);
       together = start + length;
@@ -156,11 +159,11 @@ void qtui::RichLog::AppendLongLine(QTextCursor& end, QStringView piece, const QT
   while (!piece.isEmpty()) {
     // A block too wide to cut yet takes whole pieces until it holds enough display lines.
     const int length = TextLength(document()->lastBlock());
-    const qsizetype room = std::min<qsizetype>(piece.size(), length < kBlockLength ? kBlockLength - length : kBlockLength);
+    const qsizetype room = std::min<qsizetype>(piece.size(), length < BlockLength ? BlockLength - length : BlockLength);
     InsertAtEnd(end, piece.left(room).toString(), format);
     piece = piece.mid(room);
     const QTextBlock last = document()->lastBlock();
-    if (TextLength(last) >= kBlockLength) CutWhereShownLineBegins(last);
+    if (TextLength(last) >= BlockLength) CutWhereShownLineBegins(last);
   }
 }
 
@@ -178,7 +181,7 @@ bool qtui::RichLog::CutWhereShownLineBegins(QTextBlock block) {
   QTextCursor cut(document());
   cut.setPosition(at);
   QTextCharFormat continuation = cut.charFormat();
-  continuation.setProperty(kContinuation, true);
+  continuation.setProperty(ContinuationProperty, true);
   cut.insertBlock(QTextBlockFormat(), continuation);
   cuts_.push_back(dropped_ + at);
   return true;
@@ -208,7 +211,7 @@ void qtui::RichLog::CutAgainAtWidth() {
         --shift;
         ++i;
       }
-      if (TextLength(block) >= kBlockLength && CutWhereShownLineBegins(block)) {
+      if (TextLength(block) >= BlockLength && CutWhereShownLineBegins(block)) {
         ++shift;
         block = block.next();
       } else if (!joins) {

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/log_limits.h"
 #include "platform/ui.h"
 
 namespace win {
-
-// A line of the rich-edit log that never ends is kept as paragraphs of about this many characters.
-constexpr size_t LogBlockLength = 1024;
 
 // Text of the rich-edit log in one format.
 struct LogPiece {
@@ -59,7 +57,7 @@ struct ui::Control {
   // cut next, and the width at which the cuts were made.
   std::vector<size_t> Cuts;
   size_t LastParagraph = 0;
-  size_t CutDue = win::LogBlockLength;
+  size_t CutDue = log_limits::BlockLength;
   int CutWidth = -1;
   // Memo: appended text not yet handed to the control. Every message to the memo hands it over
   // first, so nobody sees the difference; a thousand appends in a row cost one update.

@@ -172,7 +172,7 @@ void Show(ui::Control* rich, const std::wstring& text, COLORREF color, unsigned 
     while (to < text.size() && line < due) {
       if (text[to++] == L'\r') {
         line = 0;
-        due = win::LogBlockLength;
+        due = log_limits::BlockLength;
       } else {
         ++line;
       }
@@ -186,7 +186,7 @@ void Show(ui::Control* rich, const std::wstring& text, COLORREF color, unsigned 
     rich->CutDue = due;
     if (line >= due) {
       CutLastParagraph(rich);
-      rich->CutDue = rich->LastParagraph + win::LogBlockLength;  // a line too wide to cut waits for more
+      rich->CutDue = rich->LastParagraph + log_limits::BlockLength;  // a line too wide to cut waits for more
     }
     from = to;
   }
@@ -197,7 +197,7 @@ void Show(ui::Control* rich, const std::wstring& text, COLORREF color, unsigned 
 void Renew(ui::Control* rich) {
   rich->Cuts.clear();
   rich->LastParagraph = 0;
-  rich->CutDue = win::LogBlockLength;
+  rich->CutDue = log_limits::BlockLength;
   rich->CutWidth = -1;
   HWND old = rich->Window;
   CHARFORMAT2W defaults{};

@@ -24,9 +24,9 @@ void ui::RichAppend(Control* c, const std::string& cp1251, uint32_t color, unsig
   if (!log || cp1251.empty()) return;
   QTextCharFormat format;
   format.setForeground(qtui::ColorOfReference(color));
-  format.setFontWeight((style & 1) ? QFont::Bold : QFont::Normal);
-  format.setFontItalic(style & 2);
-  format.setFontUnderline(style & 4);
+  format.setFontWeight((style & StyleBold) ? QFont::Bold : QFont::Normal);
+  format.setFontItalic(style & StyleItalic);
+  format.setFontUnderline(style & StyleUnderline);
   // Drawn as the system's rich edit draws it, glyph after glyph; long lines also lay out faster.
   format.setFontKerning(false);
   log->Append(ToolkitText(log_text::Shown(cp1251, log->endsInCr)), format);

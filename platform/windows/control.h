@@ -15,7 +15,7 @@ namespace win {
 struct LogPiece {
   std::wstring Text;
   COLORREF Color = 0;
-  unsigned Style = 0;  // 1 bold, 2 italic, 4 underline
+  unsigned Style = 0;  // ui::Style bits
 };
 
 }  // namespace win

@@ -208,8 +208,8 @@ LRESULT CALLBACK win::ControlProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 unsigned ui::ModifierState() {
   unsigned held = 0;
-  if (GetKeyState(VK_SHIFT) < 0) held |= ModShift;
-  if (GetKeyState(VK_CONTROL) < 0) held |= ModCtrl;
-  if (GetKeyState(VK_MENU) < 0) held |= ModAlt;
+  if (GetKeyState(VkShift) < 0) held |= ModShift;
+  if (GetKeyState(VkControl) < 0) held |= ModCtrl;
+  if (GetKeyState(VkAlt) < 0) held |= ModAlt;
   return held;
 }

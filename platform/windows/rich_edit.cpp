@@ -26,6 +26,7 @@ constexpr size_t SliceLength = size_t(16) << 10;
 constexpr DWORD MemoryLookApart = 20;  // milliseconds
 constexpr size_t Unlimited = std::numeric_limits<size_t>::max();
 constexpr LONG AtEnd = 0x7FFFFFFF;  // a position past the end stands for the end
+constexpr unsigned LogStyles = ui::StyleBold | ui::StyleItalic | ui::StyleUnderline;
 
 std::vector<ui::Control*> logsAtWork;  // logs with pending text or cuts to make again
 
@@ -138,7 +139,8 @@ void InsertAtEnd(HWND rich, const wchar_t* text, COLORREF color, unsigned style)
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
   format.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
-  format.dwEffects = (style & 1 ? CFE_BOLD : 0) | (style & 2 ? CFE_ITALIC : 0) | (style & 4 ? CFE_UNDERLINE : 0);
+  format.dwEffects = (style & ui::StyleBold ? CFE_BOLD : 0) | (style & ui::StyleItalic ? CFE_ITALIC : 0) |
+                     (style & ui::StyleUnderline ? CFE_UNDERLINE : 0);
   format.crTextColor = color;
   SendMessageW(rich, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
   SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
@@ -348,7 +350,7 @@ void ui::RichAppend(Control* rich, const std::string& cp1251, uint32_t color, un
   if (shown.empty()) return;
   // Handed over on idle turns of the loop, together with whatever arrives meanwhile.
   AddPiece(rich->PendingLog, rich->PendingLogLength, shown.data(), shown.size(), win::ColorOfReference(color),
-           style & 7u, SliceLength);
+           style & LogStyles, SliceLength);
   size_t total = rich->LogLength + rich->PendingLogLength;
   size_t keep = log_limits::KeepNow(total, 0);
   if (keep < total)
@@ -407,8 +409,7 @@ bool win::ReadsLog(UINT message) {
 }
 
 bool win::CopiesLog(WPARAM vk) {
-  bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
-  return ctrl && !shift && !alt && (vk == 'C' || vk == VK_INSERT);
+  return ui::ModifierState() == ui::ModCtrl && (vk == 'C' || vk == ui::VkInsert);
 }
 
 bool win::AnswerLogMessage(ui::Control* rich, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -13,13 +13,12 @@ std::string log_text::Shown(const std::string& bytes, bool& endsInCr) {
   bool afterCr = endsInCr;
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b == '\r') {
+    if (b >= FirstPrintable || b == '\t')
+      shown[n++] = ch;
+    else if (b == '\r' || (b == '\n' && !afterCr))
       shown[n++] = '\n';
-    } else if (b != '\n') {
-      shown[n++] = b < FirstPrintable && b != '\t' ? Placeholder : ch;
-    } else if (!afterCr) {
-      shown[n++] = '\n';
-    }
+    else if (b != '\n')
+      shown[n++] = Placeholder;
     afterCr = b == '\r';
   }
   endsInCr = afterCr;

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "platform/linux/codepage.h"
 #include "platform/linux/colors.h"
 #include "platform/linux/control.h"
@@ -10,10 +12,18 @@ qtui::RichLog* LogOf(ui::Control* c) {
   return c && c->kind == ui::Kind::RichEdit ? static_cast<qtui::RichLog*>(c->widget) : nullptr;
 }
 
-// What the log shows, in the toolkit's text: the placeholder drawn as the mark.
+// What the log shows, in the toolkit's text: every byte its letter, the placeholder drawn as the mark.
+// A flood passes through here, so each byte costs one look into a table.
 QString ToolkitText(const std::string& shown) {
-  QString text = qtui::FromCp1251(shown);
-  text.replace(QChar(char16_t(log_text::Placeholder)), QChar(log_text::Mark));
+  static const std::array<QChar, 256> letters = [] {
+    std::array<QChar, 256> table;
+    for (size_t b = 0; b < table.size(); ++b) table[b] = qtui::CharFromCp1251(static_cast<unsigned char>(b));
+    table[static_cast<unsigned char>(log_text::Placeholder)] = QChar(log_text::Mark);
+    return table;
+  }();
+  QString text(static_cast<qsizetype>(shown.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (char b : shown) *out++ = letters[static_cast<unsigned char>(b)];
   return text;
 }
 

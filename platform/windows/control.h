@@ -15,7 +15,7 @@ namespace win {
 struct LogPiece {
   std::wstring Text;
   COLORREF Color = 0;
-  unsigned Style = 0;  // ui::Style bits
+  unsigned Style = 0;  // ui::StyleBold, StyleItalic, StyleUnderline
 };
 
 }  // namespace win

@@ -15,6 +15,9 @@ constexpr size_t Kept = size_t(4) << 20;
 constexpr uint64_t MemoryBudget = uint64_t(512) << 20;
 // A log this short is not what fills the memory; it is never trimmed for the budget.
 constexpr size_t Least = size_t(64) << 10;
+// A line that never ends is kept as blocks of about this many characters: a toolkit lays out a whole
+// block again on every change to it, and each append would cost the whole line's length.
+constexpr size_t BlockLength = 1024;
 
 // How many of its newest characters a log of `length` characters keeps, with the process at
 // `privateBytes`: `length` when nothing has to go.

@@ -29,17 +29,40 @@ enum class SysColor : uint8_t { ButtonFace, Window };
 struct Font {
   std::string Name;      // Windows-1251
   uint8_t Size = 8;      // points
-  uint8_t Style = 0;     // bit 1 bold, 2 italic, 4 underline, 8 strike-out
+  uint8_t Style = 0;     // Style bits
   uint32_t Color = 0;    // colour reference: red in the lowest byte
   uint8_t Charset = 1;   // 1 default, 204 Cyrillic
 };
 
+// Style bits of a font, and of the log's text (all but strike-out).
+constexpr unsigned StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8;
+
+// The look of a control's frame (SetFrame). Ctl3d: sunken client edge unless the edge style replaces
+// it, plain look, or the control's default look. Edge styles, only with Ctl3dSunken: client edge, none,
+// thin static edge, dialog frame, dialog frame and client edge.
+constexpr int Ctl3dSunken = 0, Ctl3dFlat = 1, Ctl3dDefault = 2;
+constexpr int EdgeClient = 0, EdgeNone = 1, EdgeStatic = 2, EdgeDialog = 3, EdgeDialogClient = 4;
+
 // Modifier keys held, as bits, read at the moment of the call.
 constexpr unsigned ModShift = 1, ModCtrl = 2, ModAlt = 4;
 
-// Windows virtual-key codes are used on both builds.
-constexpr int VkBack = 8, VkTab = 9, VkReturn = 13, VkEscape = 27, VkEnd = 35, VkHome = 36, VkLeft = 37,
-              VkDelete = 46, VkNumpad0 = 96, VkF1 = 112, VkF2 = 113, VkF4 = 115, VkF6 = 117;
+// Windows virtual-key codes are used on both builds. A letter or digit key's code is the character
+// code of its capital or digit; the other keys have these.
+constexpr int VkBack = 8, VkTab = 9, VkClear = 12, VkReturn = 13, VkShift = 16, VkControl = 17, VkAlt = 18,
+              VkPause = 19, VkCapsLock = 20, VkEscape = 27, VkSpace = 32, VkPageUp = 33, VkPageDown = 34,
+              VkEnd = 35, VkHome = 36, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40, VkSelect = 41,
+              VkPrint = 42, VkExecute = 43, VkPrintScreen = 44, VkInsert = 45, VkDelete = 46, VkHelp = 47,
+              VkLeftWin = 91, VkApps = 93, VkSleep = 95, VkNumLock = 144, VkScrollLock = 145,
+              VkLeftShift = 160, VkLeftControl = 162, VkLeftAlt = 164;
+// The keypad: its digits follow VkNumpad0, then its other keys.
+constexpr int VkNumpad0 = 96, VkMultiply = 106, VkAdd = 107, VkSeparator = 108, VkSubtract = 109,
+              VkDecimal = 110, VkDivide = 111;
+// The function keys follow VkF1, up to F24.
+constexpr int VkF1 = 112, VkF2 = 113, VkF4 = 115, VkF6 = 117;
+// The keys of signs, named for the sign they bear unshifted on a US keyboard.
+constexpr int VkSemicolon = 186, VkEquals = 187, VkComma = 188, VkMinus = 189, VkPeriod = 190, VkSlash = 191,
+              VkBackquote = 192, VkOpenBracket = 219, VkBackslash = 220, VkCloseBracket = 221, VkQuote = 222;
+constexpr int VkLast = 254;  // codes run from 1 to this one
 
 struct Control;  // the toolkit's window or widget, opaque to the elements
 
@@ -99,10 +122,7 @@ void SetText(Control* control, const std::string& cp1251);  // caption or conten
 std::string Text(Control* control);
 void SetColor(Control* control, SysColor color);
 void SetFont(Control* control, const Font& font);
-// ctl3d: 0 sunken client edge unless edgeStyle replaces it, 1 plain look, 2 the control's default.
-// edgeStyle (only with ctl3d 0): 0 client edge, 1 none, 2 thin static edge, 3 dialog frame,
-// 4 dialog frame and client edge.
-void SetFrame(Control* control, int ctl3d, int edgeStyle);
+void SetFrame(Control* control, int ctl3d, int edgeStyle);  // Ctl3d... and Edge... above
 void SetVisible(Control* control, bool visible);
 bool Visible(Control* control);
 void SetEnabled(Control* control, bool enabled);
@@ -123,7 +143,7 @@ void AppendText(Control* memo, const std::string& cp1251);
 void SetTopInset(Control* memo, int pixels);
 
 // Rich-text log. Text goes to the end with the given colour (colour reference, red in the lowest
-// byte) and style (1 bold, 2 italic, 4 underline); the view follows the newest text.
+// byte) and style (bold, italic and underline Style bits); the view follows the newest text.
 void RichAppend(Control* rich, const std::string& cp1251, uint32_t color, unsigned style);
 void RichClear(Control* rich);
 

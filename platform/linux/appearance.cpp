@@ -20,15 +20,16 @@ struct FrameLook {
 // The system's edges in the toolkit's frame shapes.
 FrameLook LookOf(ui::Kind kind, int ctl3d, int edgeStyle) {
   const bool textView = kind == ui::Kind::Memo || kind == ui::Kind::RichEdit;
-  if (ctl3d == 1) return textView ? FrameLook{QFrame::Box, QFrame::Plain, 1} : FrameLook{QFrame::NoFrame, QFrame::Plain, 0};
-  if (ctl3d != 0) {
+  if (ctl3d == ui::Ctl3dFlat)
+    return textView ? FrameLook{QFrame::Box, QFrame::Plain, 1} : FrameLook{QFrame::NoFrame, QFrame::Plain, 0};
+  if (ctl3d != ui::Ctl3dSunken) {
     return textView ? FrameLook{QFrame::StyledPanel, QFrame::Sunken, 1} : FrameLook{QFrame::NoFrame, QFrame::Plain, 0};
   }
   switch (edgeStyle) {
-    case 1: return {QFrame::NoFrame, QFrame::Plain, 0};
-    case 2: return {QFrame::Panel, QFrame::Sunken, 1};
-    case 3: return {QFrame::Panel, QFrame::Raised, 3};
-    case 4: return {QFrame::Panel, QFrame::Raised, 4};
+    case ui::EdgeNone: return {QFrame::NoFrame, QFrame::Plain, 0};
+    case ui::EdgeStatic: return {QFrame::Panel, QFrame::Sunken, 1};
+    case ui::EdgeDialog: return {QFrame::Panel, QFrame::Raised, 3};
+    case ui::EdgeDialogClient: return {QFrame::Panel, QFrame::Raised, 4};
     default: return {QFrame::WinPanel, QFrame::Sunken, 2};
   }
 }
@@ -53,21 +54,21 @@ void ui::SetColor(Control* c, SysColor color) {
 
 void ui::SetFont(Control* c, const Font& font) {
   if (!c) return;
-  const QString family = FromCp1251(font.Name);
+  const QString family = qtui::FromCp1251(font.Name);
   QFont f(family);
   // Where the system lacks the face, its sans-serif face stands in, narrowed where it has a narrow
   // cut: the designed sizes of the controls were made for the narrow face of the system's own.
   f.setStyleHint(QFont::SansSerif);
   if (!QFontDatabase::hasFamily(family)) f.setStretch(QFont::SemiCondensed);
-  f.setPointSize(font.Size > 0 ? font.Size : 8);
-  f.setBold(font.Style & 1);
-  f.setItalic(font.Style & 2);
-  f.setUnderline(font.Style & 4);
-  f.setStrikeOut(font.Style & 8);
+  f.setPointSize(font.Size > 0 ? font.Size : Font().Size);
+  f.setBold(font.Style & StyleBold);
+  f.setItalic(font.Style & StyleItalic);
+  f.setUnderline(font.Style & StyleUnderline);
+  f.setStrikeOut(font.Style & StyleStrikeOut);
   QWidget* w = c->widget;
   w->setFont(f);
   QPalette p = w->palette();
-  const QColor ink = ColorOfReference(font.Color);
+  const QColor ink = qtui::ColorOfReference(font.Color);
   // Disabled controls keep the system's greyed text.
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -79,7 +80,7 @@ void ui::SetFont(Control* c, const Font& font) {
 void ui::SetFrame(Control* c, int ctl3d, int edgeStyle) {
   if (!c) return;
   if (auto* edit = qobject_cast<QLineEdit*>(c->widget)) {
-    edit->setFrame(!(ctl3d == 0 && edgeStyle == 1));
+    edit->setFrame(!(ctl3d == Ctl3dSunken && edgeStyle == EdgeNone));
     return;
   }
   // Windows and group boxes keep the frame the window manager or the group box draws.

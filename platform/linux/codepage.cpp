@@ -6,7 +6,7 @@ namespace {
 
 // 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F in order. 0x98 has no character of its own and maps to
 // U+0098, as the system's own conversion does, so every byte survives a round trip.
-constexpr char16_t kUpperHalf[64] = {
+constexpr char16_t UpperHalf[64] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
@@ -17,32 +17,32 @@ constexpr char16_t kUpperHalf[64] = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
 };
 
-constexpr char16_t kFirstLetter = 0x0410;  // А, at 0xC0
+constexpr char16_t FirstLetter = 0x0410;  // А, at 0xC0
 
 char ByteFor(char16_t c) {
   if (c < 0x80) return static_cast<char>(c);
-  if (c >= kFirstLetter && c < kFirstLetter + 64) return static_cast<char>(0xC0 + (c - kFirstLetter));
-  for (size_t i = 0; i < std::size(kUpperHalf); ++i)
-    if (kUpperHalf[i] == c) return static_cast<char>(0x80 + i);
+  if (c >= FirstLetter && c < FirstLetter + 64) return static_cast<char>(0xC0 + (c - FirstLetter));
+  for (size_t i = 0; i < std::size(UpperHalf); ++i)
+    if (UpperHalf[i] == c) return static_cast<char>(0x80 + i);
   return '?';
 }
 
 }  // namespace
 
-QChar CharFromCp1251(unsigned char byte) {
+QChar qtui::CharFromCp1251(unsigned char byte) {
   if (byte < 0x80) return QChar(byte);
-  if (byte >= 0xC0) return QChar(char16_t(kFirstLetter + (byte - 0xC0)));
-  return QChar(kUpperHalf[byte - 0x80]);
+  if (byte >= 0xC0) return QChar(char16_t(FirstLetter + (byte - 0xC0)));
+  return QChar(UpperHalf[byte - 0x80]);
 }
 
-QString FromCp1251(const std::string& bytes) {
+QString qtui::FromCp1251(const std::string& bytes) {
   QString text;
   text.reserve(static_cast<qsizetype>(bytes.size()));
   for (char b : bytes) text.append(CharFromCp1251(static_cast<unsigned char>(b)));
   return text;
 }
 
-std::string ToCp1251(QStringView text) {
+std::string qtui::ToCp1251(QStringView text) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {

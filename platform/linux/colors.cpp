@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <iterator>
 
+#include "platform/color_reference.h"
+
 namespace {
 
 struct SystemColor {
@@ -12,7 +14,7 @@ struct SystemColor {
 };
 
 // The system's colour indexes 0..30, by what each one paints.
-constexpr SystemColor kSystemColors[] = {
+constexpr SystemColor SystemColors[] = {
     {QPalette::Active, QPalette::Button},           // scroll bar
     {QPalette::Active, QPalette::Dark},             // desktop
     {QPalette::Active, QPalette::Highlight},        // active caption
@@ -45,20 +47,22 @@ constexpr SystemColor kSystemColors[] = {
     {QPalette::Active, QPalette::Highlight},        // highlighted menu item
     {QPalette::Active, QPalette::Window},           // menu bar
 };
+constexpr size_t WindowTextIndex = 8;
 
 }  // namespace
 
-QColor ColorOfReference(uint32_t reference) {
-  if (reference & 0x80000000u) {
-    const size_t index = reference & 0xFFu;
+QColor qtui::ColorOfReference(uint32_t reference) {
+  using namespace color_reference;
+  if (IsSystemColor(reference)) {
+    const size_t index = size_t(SystemColorIndex(reference));
     // An index the system does not know paints as window text.
-    const SystemColor sys = index < std::size(kSystemColors) ? kSystemColors[index] : kSystemColors[8];
+    const SystemColor sys = index < std::size(SystemColors) ? SystemColors[index] : SystemColors[WindowTextIndex];
     return QApplication::palette().color(sys.Group, sys.Role);
   }
-  return QColor(int(reference & 0xFFu), int((reference >> 8) & 0xFFu), int((reference >> 16) & 0xFFu));
+  return QColor(Red(reference), Green(reference), Blue(reference));
 }
 
-uint32_t ReferenceOfColor(const QColor& color) {
+uint32_t qtui::ReferenceOfColor(const QColor& color) {
   const QColor rgb = color.toRgb();
-  return uint32_t(rgb.red()) | uint32_t(rgb.green()) << 8 | uint32_t(rgb.blue()) << 16;
+  return color_reference::FromRgb(uint8_t(rgb.red()), uint8_t(rgb.green()), uint8_t(rgb.blue()));
 }

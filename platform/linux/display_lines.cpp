@@ -12,6 +12,10 @@ namespace {
 
 bool IsLineBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
 
+constexpr char16_t FirstPrintable = 0x20;
+constexpr char16_t SoftHyphen = 0xAD;
+constexpr char16_t AfterCyrillic = 0x530;  // Latin and Cyrillic end below this
+
 // Tells without laying a block out that it shows as one display line: the advances of its characters,
 // taken one by one, fit the width with room to spare for what shaping may add between them. Laying out
 // every line of a long text would cost far more than the text is worth to read.
@@ -28,7 +32,7 @@ class OneLineTest {
     for (QChar c : text) {
       // Tabs, control characters and scripts beyond Latin and Cyrillic are left to the layout.
       const char16_t code = c.unicode();
-      if (code < 0x20 || code == 0xAD || code >= advances_.size()) return false;
+      if (code < FirstPrintable || code == SoftHyphen || code >= advances_.size()) return false;
       qreal& advance = advances_[code];
       if (advance < 0) advance = metrics_.horizontalAdvance(c);
       width += advance;
@@ -39,12 +43,12 @@ class OneLineTest {
  private:
   QFontMetricsF metrics_;
   qreal room_;
-  std::array<qreal, 0x530> advances_;
+  std::array<qreal, AfterCyrillic> advances_;
 };
 
 }  // namespace
 
-std::vector<std::string> ShownLines(QPlainTextEdit* view, bool uniformFont) {
+std::vector<std::string> qtui::ShownLines(QPlainTextEdit* view, bool uniformFont) {
   QTextDocument* doc = view->document();
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
   OneLineTest oneLine(view);

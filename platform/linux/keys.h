@@ -4,7 +4,11 @@
 
 class QKeyEvent;
 
+namespace qtui {
+
 // 0 when the key has no virtual-key code.
 int VirtualKeyOf(const QKeyEvent& event);
 // The toolkit key that makes a virtual-key code; keypad keys add the keypad modifier.
 Qt::Key ToolkitKeyOf(int vk, Qt::KeyboardModifiers& extraModifiers);
+
+}  // namespace qtui

@@ -11,8 +11,8 @@
 
 namespace {
 
-MemoView* EditorOf(const ui::Control* c) {
-  return c && c->kind == ui::Kind::Memo ? static_cast<MemoView*>(c->widget) : nullptr;
+qtui::MemoView* EditorOf(const ui::Control* c) {
+  return c && c->kind == ui::Kind::Memo ? static_cast<qtui::MemoView*>(c->widget) : nullptr;
 }
 
 // The text is a zero-terminated string to the system; CR LF, CR and LF each break a line. Appended in
@@ -29,7 +29,7 @@ void AppendEditorText(QString& out, const std::string& cp1251) {
       to[n++] = u'\n';
       if (i + 1 < length && cp1251[i + 1] == '\n') ++i;
     } else {
-      to[n++] = CharFromCp1251(b);
+      to[n++] = qtui::CharFromCp1251(b);
     }
   }
   out.truncate(start + n);
@@ -72,7 +72,7 @@ bool NeedsCurrentText(QEvent::Type type) {
 // Changes made through the seam are not the user's, and the user cannot undo them.
 class OwnChange {
  public:
-  explicit OwnChange(MemoView* editor) : memo_(qtui::ControlOf(editor)), editor_(editor) {
+  explicit OwnChange(qtui::MemoView* editor) : memo_(qtui::ControlOf(editor)), editor_(editor) {
     if (memo_) ++memo_->settingText;
     editor_->document()->setUndoRedoEnabled(false);
   }
@@ -85,31 +85,31 @@ class OwnChange {
 
  private:
   ui::Control* memo_;
-  MemoView* editor_;
+  qtui::MemoView* editor_;
 };
 
 }  // namespace
 
-MemoView::MemoView(QWidget* parent) : QPlainTextEdit(parent) {
+qtui::MemoView::MemoView(QWidget* parent) : QPlainTextEdit(parent) {
   catchUp_.setSingleShot(true);
   catchUp_.setInterval(0);
   QObject::connect(&catchUp_, &QTimer::timeout, this, [this] { ShowPending(); });
 }
 
-void MemoView::SetContent(const QString& text) {
+void qtui::MemoView::SetContent(const QString& text) {
   replaced_ = true;
   appended_ = false;
   pending_ = text;
   Schedule();
 }
 
-QString& MemoView::AppendTarget() {
+QString& qtui::MemoView::AppendTarget() {
   appended_ = true;
   Schedule();
   return pending_;
 }
 
-bool MemoView::EndsWithEmptyLine() const {
+bool qtui::MemoView::EndsWithEmptyLine() const {
   if (!pending_.isEmpty()) return IsLineBreak(pending_.back());
   if (replaced_) return true;
   const QTextBlock last = document()->lastBlock();
@@ -117,7 +117,7 @@ bool MemoView::EndsWithEmptyLine() const {
   return length == 0 || IsLineBreak(document()->characterAt(last.position() + length - 1));
 }
 
-void MemoView::ShowPending() {
+void qtui::MemoView::ShowPending() {
   catchUp_.stop();
   if (!replaced_ && pending_.isEmpty()) return;
   const QString text = std::exchange(pending_, QString());
@@ -147,7 +147,7 @@ void MemoView::ShowPending() {
   ensureCursorVisible();
 }
 
-void MemoView::SetTopInset(int pixels) {
+void qtui::MemoView::SetTopInset(int pixels) {
   // The view itself starts lower, so the text scrolls beneath the band rather than through it; the
   // band shows the memo's own background.
   setViewportMargins(0, std::max(0, pixels - frameWidth()), 0, 0);
@@ -155,16 +155,16 @@ void MemoView::SetTopInset(int pixels) {
   setBackgroundRole(QPalette::Base);
 }
 
-void MemoView::Schedule() {
+void qtui::MemoView::Schedule() {
   if (!catchUp_.isActive()) catchUp_.start();
 }
 
-bool MemoView::event(QEvent* event) {
+bool qtui::MemoView::event(QEvent* event) {
   if (NeedsCurrentText(event->type())) ShowPending();
   return QPlainTextEdit::event(event);
 }
 
-bool MemoView::viewportEvent(QEvent* event) {
+bool qtui::MemoView::viewportEvent(QEvent* event) {
   if (NeedsCurrentText(event->type())) ShowPending();
   return QPlainTextEdit::viewportEvent(event);
 }
@@ -187,24 +187,24 @@ std::string MemoText(const ui::Control* c) { return ToCp1251(MemoContent(c).repl
 }  // namespace qtui
 
 std::vector<std::string> ui::DisplayLines(Control* c) {
-  if (c && c->kind == Kind::RichEdit) return static_cast<RichLog*>(c->widget)->DisplayLines();
-  MemoView* editor = EditorOf(c);
+  if (c && c->kind == Kind::RichEdit) return static_cast<qtui::RichLog*>(c->widget)->DisplayLines();
+  qtui::MemoView* editor = EditorOf(c);
   if (!editor) return {std::string()};
   editor->ShowPending();
-  return ShownLines(editor, true);
+  return qtui::ShownLines(editor, true);
 }
 
 bool ui::LastLineEmpty(Control* c) {
-  MemoView* editor = EditorOf(c);
+  qtui::MemoView* editor = EditorOf(c);
   return !editor || editor->EndsWithEmptyLine();
 }
 
 void ui::SetTopInset(Control* c, int pixels) {
-  if (MemoView* editor = EditorOf(c)) editor->SetTopInset(pixels);
+  if (qtui::MemoView* editor = EditorOf(c)) editor->SetTopInset(pixels);
 }
 
 void ui::AppendText(Control* c, const std::string& cp1251) {
-  MemoView* editor = EditorOf(c);
+  qtui::MemoView* editor = EditorOf(c);
   if (!editor || cp1251.empty() || cp1251[0] == '\0') return;
   AppendEditorText(editor->AppendTarget(), cp1251);
 }

@@ -9,6 +9,8 @@
 
 #include "platform/ui.h"
 
+namespace qtui {
+
 class MemoView : public QPlainTextEdit {
  public:
   explicit MemoView(QWidget* parent);
@@ -34,8 +36,6 @@ class MemoView : public QPlainTextEdit {
   QString pending_;        // after the editor's text, or in its place
   QTimer catchUp_;
 };
-
-namespace qtui {
 
 void SetMemoText(ui::Control* memo, const std::string& cp1251);
 QString MemoContent(const ui::Control* memo);  // lines ended by '\n'

@@ -35,8 +35,8 @@ QString WithSystemLineBreaks(const QString& text) {
 void ui::MessageBox(Control* owner, const std::string& text, const std::string& caption, BoxIcon icon,
                     bool taskModal) {
   QWidget* parent = owner ? owner->widget->window() : nullptr;
-  QMessageBox box(IconOf(icon), FromCp1251(caption), WithSystemLineBreaks(FromCp1251(text)), QMessageBox::Ok,
-                  parent);
+  QMessageBox box(IconOf(icon), qtui::FromCp1251(caption), WithSystemLineBreaks(qtui::FromCp1251(text)),
+                  QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   // Task-modal, or without an owner, the box holds up every window of the program.
   box.setWindowModality(taskModal || !parent ? Qt::ApplicationModal : Qt::WindowModal);

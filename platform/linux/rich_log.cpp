@@ -14,23 +14,23 @@
 
 namespace {
 
-// The toolkit lays out a whole block again on every change to it. A line that never ends would make
-// each append cost its whole length, so a long line is kept as blocks of about this many characters,
-// each cut where a display line of the whole line begins; they are cut again when the width changes.
-// Only the separators between real lines count as line ends.
-constexpr int kBlockLength = 1024;
-constexpr int kContinuation = QTextFormat::UserProperty + 1;
+// A long line is kept as blocks of the shared length, each cut where a display line of the whole line
+// begins; they are cut again when the width changes. Only the separators between real lines count as
+// line ends; the others carry this property.
+constexpr qsizetype BlockLength = qsizetype(log_limits::BlockLength);
+constexpr int ContinuationProperty = QTextFormat::UserProperty + 1;
 
-// A turn of the loop hands waiting text to the view in slices for about this long, then lets the
-// window answer and repaint.
-constexpr qsizetype kSlice = 64 * 1024;
-constexpr qint64 kTurnMs = 12;
+// A turn of the loop hands waiting text to the view for about this long, then lets the window answer
+// and repaint.
+constexpr qint64 TurnTime = 12;  // milliseconds
+// Most characters one insert hands to the view.
+constexpr qsizetype SliceLength = 64 * 1024;
 
 // Text of [from, to) of the document with only the real line ends, as '\n'.
 QString TextBetween(const QTextDocument* doc, int from, int to) {
   QString text;
   for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
-    if (b.position() > from && !RichLog::ContinuesLine(b)) text.append(u'\n');
+    if (b.position() > from && !qtui::RichLog::ContinuesLine(b)) text.append(u'\n');
     const int start = std::max(from, b.position()) - b.position();
     const int end = std::min(to, b.position() + b.length() - 1) - b.position();
     if (end > start) text.append(QStringView(b.text()).mid(start, end - start));
@@ -52,7 +52,7 @@ QTextBlock JoinToPrevious(QTextDocument* doc, const QTextBlock& block) {
 
 }  // namespace
 
-RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
+qtui::RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setUndoRedoEnabled(false);
@@ -66,9 +66,11 @@ RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent) {
 
 // The mark sits on the character that separates the block from the one before; the separators of
 // real line ends get the format of the text and never carry it.
-bool RichLog::ContinuesLine(const QTextBlock& block) { return block.charFormat().boolProperty(kContinuation); }
+bool qtui::RichLog::ContinuesLine(const QTextBlock& block) {
+  return block.charFormat().boolProperty(ContinuationProperty);
+}
 
-void RichLog::Append(const QString& text, const QTextCharFormat& format) {
+void qtui::RichLog::Append(const QString& text, const QTextCharFormat& format) {
   if (text.isEmpty()) return;
   if (!pending_.empty() && pending_.back().format == format)
     pending_.back().text += text;
@@ -91,12 +93,13 @@ void RichLog::Append(const QString& text, const QTextCharFormat& format) {
   if (!slice_.isActive()) slice_.start();
 }
 
-void RichLog::ShowNextSlices() {
+void qtui::RichLog::ShowNextSlices() {
   QElapsedTimer turn;
   turn.start();
-  while (!pending_.empty() && turn.elapsed() < kTurnMs) {
+  while (!pending_.empty() && turn.elapsed() < TurnTime) {
     Piece& first = pending_.front();
-    const QString slice = first.shown == 0 && first.text.size() <= kSlice ? first.text : first.text.mid(first.shown, kSlice);
+    const QString slice =
+        first.shown == 0 && first.text.size() <= SliceLength ? first.text : first.text.mid(first.shown, SliceLength);
     const QTextCharFormat format = first.format;
     first.shown += slice.size();
     pendingLength_ -= slice.size();
@@ -106,7 +109,7 @@ void RichLog::ShowNextSlices() {
   if (!pending_.empty()) slice_.start();
 }
 
-void RichLog::ShowPending() {
+void qtui::RichLog::ShowPending() {
   slice_.stop();
   while (!pending_.empty()) {
     const Piece piece = std::move(pending_.front());
@@ -116,7 +119,7 @@ void RichLog::ShowPending() {
   pendingLength_ = 0;
 }
 
-void RichLog::Insert(const QString& text, const QTextCharFormat& format) {
+void qtui::RichLog::Insert(const QString& text, const QTextCharFormat& format) {
   // One change as the view sees it, laid out and measured once when it is complete. One cursor
   // does it all: the toolkit moves every cursor of the document on every line it inserts.
   QTextCursor end(document());
@@ -127,7 +130,7 @@ void RichLog::Insert(const QString& text, const QTextCharFormat& format) {
   for (qsizetype start = 0;;) {
     const qsizetype lineEnd = text.indexOf(u'\n', start);
     const qsizetype length = (lineEnd < 0 ? text.size() : lineEnd) - start;
-    if (lineLength + length >= kBlockLength) {
+    if (lineLength + length >= BlockLength) {
       InsertAtEnd(end, text.mid(together, start - together), format);
       AppendLongLine(end, QStringView(text).mid(start, length), format);
       together = start + length;
@@ -144,29 +147,29 @@ void RichLog::Insert(const QString& text, const QTextCharFormat& format) {
   ensureCursorVisible();
 }
 
-void RichLog::InsertAtEnd(QTextCursor& end, const QString& text, const QTextCharFormat& format) {
+void qtui::RichLog::InsertAtEnd(QTextCursor& end, const QString& text, const QTextCharFormat& format) {
   if (text.isEmpty()) return;
   end.movePosition(QTextCursor::End);
   end.insertText(text, format);
 }
 
-void RichLog::AppendLongLine(QTextCursor& end, QStringView piece, const QTextCharFormat& format) {
+void qtui::RichLog::AppendLongLine(QTextCursor& end, QStringView piece, const QTextCharFormat& format) {
   // Cuts made before the last resize first go where that width puts them.
   CutAgainAtWidth();
   while (!piece.isEmpty()) {
     // A block too wide to cut yet takes whole pieces until it holds enough display lines.
     const int length = TextLength(document()->lastBlock());
-    const qsizetype room = std::min<qsizetype>(piece.size(), length < kBlockLength ? kBlockLength - length : kBlockLength);
+    const qsizetype room = std::min<qsizetype>(piece.size(), length < BlockLength ? BlockLength - length : BlockLength);
     InsertAtEnd(end, piece.left(room).toString(), format);
     piece = piece.mid(room);
     const QTextBlock last = document()->lastBlock();
-    if (TextLength(last) >= kBlockLength) CutWhereShownLineBegins(last);
+    if (TextLength(last) >= BlockLength) CutWhereShownLineBegins(last);
   }
 }
 
 // The last two display lines move to a block of their own, so that the lines kept are those the
 // whole line shows: what ends a display line depends on the word after it, which may still grow.
-bool RichLog::CutWhereShownLineBegins(QTextBlock block) {
+bool qtui::RichLog::CutWhereShownLineBegins(QTextBlock block) {
   // Inside a change the view has not heard of yet, the block's lines are laid out afresh here.
   block.clearLayout();
   if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout()))
@@ -178,13 +181,13 @@ bool RichLog::CutWhereShownLineBegins(QTextBlock block) {
   QTextCursor cut(document());
   cut.setPosition(at);
   QTextCharFormat continuation = cut.charFormat();
-  continuation.setProperty(kContinuation, true);
+  continuation.setProperty(ContinuationProperty, true);
   cut.insertBlock(QTextBlockFormat(), continuation);
   cuts_.push_back(dropped_ + at);
   return true;
 }
 
-void RichLog::CutAgainAtWidth() {
+void qtui::RichLog::CutAgainAtWidth() {
   recut_.stop();
   const int width = viewport()->width();
   if (width == cutWidth_) return;
@@ -208,7 +211,7 @@ void RichLog::CutAgainAtWidth() {
         --shift;
         ++i;
       }
-      if (TextLength(block) >= kBlockLength && CutWhereShownLineBegins(block)) {
+      if (TextLength(block) >= BlockLength && CutWhereShownLineBegins(block)) {
         ++shift;
         block = block.next();
       } else if (!joins) {
@@ -221,7 +224,7 @@ void RichLog::CutAgainAtWidth() {
   if (showedEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-void RichLog::DropOldest() {
+void qtui::RichLog::DropOldest() {
   QTextDocument* doc = document();
   const int total = doc->characterCount() - 1;
   // What stays is counted as it is shown: text and line ends, not the cuts inside long lines.
@@ -242,7 +245,7 @@ void RichLog::DropOldest() {
   dropped_ += first;
 }
 
-void RichLog::Clear() {
+void qtui::RichLog::Clear() {
   slice_.stop();
   pending_.clear();
   pendingLength_ = 0;
@@ -252,31 +255,31 @@ void RichLog::Clear() {
   endsInCr = false;
 }
 
-QString RichLog::Content() {
+QString qtui::RichLog::Content() {
   ShowPending();
   return TextBetween(document(), 0, document()->characterCount() - 1);
 }
 
-std::vector<std::string> RichLog::DisplayLines() {
+std::vector<std::string> qtui::RichLog::DisplayLines() {
   ShowPending();
   CutAgainAtWidth();
   return ShownLines(this, false);
 }
 
 // Keys select and copy what the user reads; the pointer selects in what is shown.
-bool RichLog::event(QEvent* event) {
+bool qtui::RichLog::event(QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) ShowPending();
   return QPlainTextEdit::event(event);
 }
 
-QMimeData* RichLog::createMimeDataFromSelection() const {
+QMimeData* qtui::RichLog::createMimeDataFromSelection() const {
   const QTextCursor selection = textCursor();
   auto* data = new QMimeData;
   data->setText(TextBetween(document(), selection.selectionStart(), selection.selectionEnd()));
   return data;
 }
 
-void RichLog::resizeEvent(QResizeEvent* event) {
+void qtui::RichLog::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   if (!cuts_.empty()) recut_.start();
 }

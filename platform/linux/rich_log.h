@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qtui {
+
 class RichLog : public QPlainTextEdit {
  public:
   explicit RichLog(QWidget* parent);
@@ -54,3 +56,5 @@ class RichLog : public QPlainTextEdit {
   std::deque<qint64> cuts_;
   qint64 dropped_ = 0;     // characters dropped from the top so far
 };
+
+}  // namespace qtui

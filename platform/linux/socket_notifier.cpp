@@ -124,11 +124,11 @@ class Notifier final : public QSocketNotifier {
   static void Ready() {
     const auto sliceEnd = std::chrono::steady_clock::now() + Slice;
     const unsigned serial = notifierSerial;
-    epoll_event events[256];
+    epoll_event events[Batch];
     for (;;) {
       int count;
       do {
-        count = epoll_wait(epollSet, events, 256, 0);
+        count = epoll_wait(epollSet, events, Batch, 0);
       } while (count < 0 && errno == EINTR);
       if (count <= 0) return;
       for (int i = 0; i < count; ++i) {
@@ -143,6 +143,7 @@ class Notifier final : public QSocketNotifier {
   }
 
   static constexpr std::chrono::milliseconds Slice{10};
+  static constexpr int Batch = 256;  // events taken from the set at a time
 };
 
 Notifier* notifier = nullptr;

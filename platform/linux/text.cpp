@@ -12,7 +12,7 @@
 namespace {
 
 // Captions and edit texts are zero-terminated strings to the system.
-QString Caption(const std::string& cp1251) { return FromCp1251(cp1251.substr(0, cp1251.find('\0'))); }
+QString Caption(const std::string& cp1251) { return qtui::FromCp1251(cp1251.substr(0, cp1251.find('\0'))); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void ui::SetText(Control* c, const std::string& cp1251) {
       break;
     case Kind::RichEdit:
       RichClear(c);
-      RichAppend(c, cp1251, ReferenceOfColor(w->palette().color(QPalette::Text)), 0);
+      RichAppend(c, cp1251, qtui::ReferenceOfColor(w->palette().color(QPalette::Text)), 0);
       break;
   }
 }
@@ -55,21 +55,21 @@ std::string ui::Text(Control* c) {
   switch (c->kind) {
     case Kind::MainWindow:
     case Kind::Panel:
-      return ToCp1251(w->windowTitle());
+      return qtui::ToCp1251(w->windowTitle());
     case Kind::GroupBox:
-      return ToCp1251(static_cast<QGroupBox*>(w)->title());
+      return qtui::ToCp1251(static_cast<QGroupBox*>(w)->title());
     case Kind::Edit:
-      return ToCp1251(static_cast<QLineEdit*>(w)->text());
+      return qtui::ToCp1251(static_cast<QLineEdit*>(w)->text());
     case Kind::Label:
-      return ToCp1251(static_cast<QLabel*>(w)->text());
+      return qtui::ToCp1251(static_cast<QLabel*>(w)->text());
     case Kind::Button:
     case Kind::RadioButton:
     case Kind::CheckBox:
-      return ToCp1251(static_cast<QAbstractButton*>(w)->text());
+      return qtui::ToCp1251(static_cast<QAbstractButton*>(w)->text());
     case Kind::Memo:
       return qtui::MemoText(c);
     case Kind::RichEdit:
-      return ToCp1251(static_cast<RichLog*>(w)->Content().replace(u'\n', QStringLiteral("\r\n")));
+      return qtui::ToCp1251(static_cast<qtui::RichLog*>(w)->Content().replace(u'\n', QStringLiteral("\r\n")));
   }
   return std::string();
 }

@@ -32,12 +32,3 @@ void ui::ScreenSize(int& width, int& height) {
 void ui::Close(Control* window) {
   if (window && window->kind == Kind::MainWindow) window->widget->close();
 }
-
-unsigned ui::ModifierState() {
-  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-  unsigned mods = 0;
-  if (held & Qt::ShiftModifier) mods |= ModShift;
-  if (held & Qt::ControlModifier) mods |= ModCtrl;
-  if (held & Qt::AltModifier) mods |= ModAlt;
-  return mods;
-}

@@ -7,70 +7,38 @@
 
 namespace {
 
+constexpr LONG TwipsPerPoint = 20;
+constexpr int PointsPerInch = 72;
+
 // The log's text takes its face, size and character set from the default character format.
 void SetRichDefaultFormat(ui::Control* rich, const ui::Font& font, const std::wstring& face) {
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
   format.dwMask = CFM_FACE | CFM_SIZE | CFM_CHARSET | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
-  format.yHeight = LONG(font.Size) * 20;
+  format.yHeight = LONG(font.Size) * TwipsPerPoint;
   format.bCharSet = font.Charset;
   format.crTextColor = font.Color;
-  format.dwEffects = (font.Style & 1 ? CFE_BOLD : 0) | (font.Style & 2 ? CFE_ITALIC : 0) |
-                     (font.Style & 4 ? CFE_UNDERLINE : 0) | (font.Style & 8 ? CFE_STRIKEOUT : 0);
+  format.dwEffects = (font.Style & ui::StyleBold ? CFE_BOLD : 0) | (font.Style & ui::StyleItalic ? CFE_ITALIC : 0) |
+                     (font.Style & ui::StyleUnderline ? CFE_UNDERLINE : 0) |
+                     (font.Style & ui::StyleStrikeOut ? CFE_STRIKEOUT : 0);
   lstrcpynW(format.szFaceName, face.c_str(), LF_FACESIZE);
   SendMessageW(rich->Window, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
   SendMessageW(rich->Window, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
 }
 
 DWORD EdgeStyles(ui::Kind kind, int ctl3d, int edgeStyle) {
-  if (ctl3d == 1) return 0;
-  if (ctl3d != 0) return win::IsTextEntry(kind) ? WS_EX_CLIENTEDGE : 0;
+  if (ctl3d == ui::Ctl3dFlat) return 0;
+  if (ctl3d != ui::Ctl3dSunken) return win::IsTextEntry(kind) ? WS_EX_CLIENTEDGE : 0;
   switch (edgeStyle) {
-    case 1: return 0;
-    case 2: return WS_EX_STATICEDGE;
-    case 3: return WS_EX_DLGMODALFRAME;
-    case 4: return WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE;
+    case ui::EdgeNone: return 0;
+    case ui::EdgeStatic: return WS_EX_STATICEDGE;
+    case ui::EdgeDialog: return WS_EX_DLGMODALFRAME;
+    case ui::EdgeDialogClient: return WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE;
     default: return WS_EX_CLIENTEDGE;
   }
 }
 
 }  // namespace
-
-void win::FitLabelToCaption(ui::Control* label) {
-  std::wstring caption = win::WindowText(label->Window);
-  HDC dc = GetDC(label->Window);
-  HGDIOBJ previous = SelectObject(dc, label->Font ? label->Font : GetStockObject(DEFAULT_GUI_FONT));
-  RECT r{0, 0, 0, 0};
-  // An empty caption still takes the height of a line.
-  DrawTextW(dc, caption.empty() ? L" " : caption.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(dc, previous);
-  ReleaseDC(label->Window, dc);
-  int width = caption.empty() ? 0 : int(r.right);
-  SetWindowPos(label->Window, nullptr, 0, 0, width, int(r.bottom), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void ui::SetText(Control* control, const std::string& cp1251) {
-  if (!control || !control->Window) return;
-  if (control->Kind == Kind::RichEdit) {
-    // The log's text is what it was given to show, in the text colour of its font.
-    RichClear(control);
-    RichAppend(control, cp1251, control->TextColor, 0);
-    return;
-  }
-  if (control->Kind == Kind::Memo) {
-    win::ReplaceMemoText(control, cp1251);
-    return;
-  }
-  control->SettingText = true;
-  SetWindowTextW(control->Window, win::WideFrom1251(cp1251).c_str());
-  control->SettingText = false;
-  if (control->Kind == Kind::Label) win::FitLabelToCaption(control);
-}
-
-std::string ui::Text(Control* control) {
-  if (!control || !control->Window) return {};
-  return win::Cp1251FromWide(win::WindowText(control->Window));
-}
 
 void ui::SetColor(Control* control, SysColor color) {
   if (!control || !control->Window) return;
@@ -85,10 +53,11 @@ void ui::SetFont(Control* control, const Font& font) {
   if (!control || !control->Window) return;
   std::wstring face = win::WideFrom1251(font.Name);
   HDC screen = GetDC(nullptr);
-  int height = -MulDiv(font.Size, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  int height = -MulDiv(font.Size, GetDeviceCaps(screen, LOGPIXELSY), PointsPerInch);
   ReleaseDC(nullptr, screen);
-  HFONT created = CreateFontW(height, 0, 0, 0, font.Style & 1 ? FW_BOLD : FW_NORMAL, font.Style & 2 ? TRUE : FALSE,
-                              font.Style & 4 ? TRUE : FALSE, font.Style & 8 ? TRUE : FALSE, font.Charset,
+  HFONT created = CreateFontW(height, 0, 0, 0, font.Style & StyleBold ? FW_BOLD : FW_NORMAL,
+                              font.Style & StyleItalic ? TRUE : FALSE, font.Style & StyleUnderline ? TRUE : FALSE,
+                              font.Style & StyleStrikeOut ? TRUE : FALSE, font.Charset,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                               face.c_str());
   if (!created) return;
@@ -97,7 +66,7 @@ void ui::SetFont(Control* control, const Font& font) {
   control->Font = created;
   control->TextColor = font.Color;
   if (control->Kind == Kind::RichEdit) SetRichDefaultFormat(control, font, face);
-  if (control->Kind == Kind::Label) win::FitLabelToCaption(control);
+  win::FitToCaption(control);
   InvalidateRect(control->Window, nullptr, TRUE);
 }
 
@@ -108,7 +77,7 @@ void ui::SetFrame(Control* control, int ctl3d, int edgeStyle) {
   DWORD exStyle = DWORD(GetWindowLongPtrW(control->Window, GWL_EXSTYLE));
   exStyle = (exStyle & ~edges) | EdgeStyles(control->Kind, ctl3d, edgeStyle);
   DWORD style = DWORD(GetWindowLongPtrW(control->Window, GWL_STYLE)) & ~DWORD(WS_BORDER);
-  if (ctl3d == 1 && win::IsTextEntry(control->Kind)) style |= WS_BORDER;  // the flat look's single line
+  if (ctl3d == Ctl3dFlat && win::IsTextEntry(control->Kind)) style |= WS_BORDER;  // the flat look's single line
   SetWindowLongPtrW(control->Window, GWL_EXSTYLE, LONG_PTR(exStyle));
   SetWindowLongPtrW(control->Window, GWL_STYLE, LONG_PTR(style));
   SetWindowPos(control->Window, nullptr, 0, 0, 0, 0,

@@ -6,18 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/log_limits.h"
 #include "platform/ui.h"
 
 namespace win {
-
-// A line of the rich-edit log that never ends is kept as paragraphs of about this many characters.
-constexpr size_t LogBlockLength = 1024;
 
 // Text of the rich-edit log in one format.
 struct LogPiece {
   std::wstring Text;
   COLORREF Color = 0;
-  unsigned Style = 0;  // 1 bold, 2 italic, 4 underline
+  unsigned Style = 0;  // ui::StyleBold, StyleItalic, StyleUnderline
 };
 
 }  // namespace win
@@ -59,7 +57,7 @@ struct ui::Control {
   // cut next, and the width at which the cuts were made.
   std::vector<size_t> Cuts;
   size_t LastParagraph = 0;
-  size_t CutDue = win::LogBlockLength;
+  size_t CutDue = log_limits::BlockLength;
   int CutWidth = -1;
   // Memo: appended text not yet handed to the control. Every message to the memo hands it over
   // first, so nobody sees the difference; a thousand appends in a row cost one update.
@@ -103,7 +101,7 @@ HWND ReplaceNativeWindow(ui::Control* control, DWORD style, DWORD exStyle);
 void DetachWindow(ui::Control* control);
 
 // Calls the Resized hooks when the size has really changed since the last call.
-void NotifyIfResized(ui::Control* control);
+void NotifyResized(ui::Control* control);
 
 bool IsFocusable(const ui::Control* control);
 // The next (or previous) enabled, visible control in tab order after `from` inside `window`.
@@ -135,8 +133,8 @@ bool IsLogCut(const ui::Control* rich, LONG position);
 // The log's width changed: long lines are cut again where its display lines now begin.
 void LogResized(ui::Control* rich);
 
-// Label: fits its size to the caption in its font.
-void FitLabelToCaption(ui::Control* label);
+// A label takes the size of its caption in its font; other controls keep theirs.
+void FitToCaption(ui::Control* control);
 
 void RegisterWindowClasses();
 extern const wchar_t* const MainWindowClass;

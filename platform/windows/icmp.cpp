@@ -51,8 +51,9 @@ bool icmp::Echo(uint32_t addressBE, int dataSize, uint32_t timeoutMs, uint32_t& 
 
   std::vector<char> request(static_cast<size_t>(dataSize));
   // One reply record, the echoed payload, and room for an ICMP error message: without those last
-  // 8 bytes the call fails even when the host answered.
-  std::vector<char> reply(sizeof(ICMP_ECHO_REPLY) + size_t(dataSize) + 8);
+  // bytes the call fails even when the host answered.
+  constexpr size_t ErrorRoom = 8;
+  std::vector<char> reply(sizeof(ICMP_ECHO_REPLY) + size_t(dataSize) + ErrorRoom);
   const DWORD replies = library.Send(handle, addressBE, request.data(), WORD(dataSize), nullptr,
                                      reply.data(), DWORD(reply.size()), timeoutMs);
   library.Close(handle);

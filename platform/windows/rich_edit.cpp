@@ -5,11 +5,13 @@
 #include <limits>
 
 #include "platform/log_limits.h"
+#include "platform/log_text.h"
 #include "platform/process_memory.h"
 #include "platform/ui.h"
 #include "platform/windows/codepage.h"
+#include "platform/windows/colors.h"
 #include "platform/windows/control.h"
-#include "platform/windows/guard.h"
+#include "platform/windows/fault.h"
 #include "platform/windows/rich_edit.h"
 #include "platform/windows/rich_edit_class.h"
 
@@ -23,34 +25,22 @@ constexpr size_t SliceLength = size_t(16) << 10;
 // How often a log looks at the process's memory while it shows text.
 constexpr DWORD MemoryLookApart = 20;  // milliseconds
 constexpr size_t Unlimited = std::numeric_limits<size_t>::max();
-constexpr WCHAR Placeholder = 0x25A1;  // white square for control bytes
-constexpr LONG AtEnd = 0x7FFFFFFF;     // a position past the end stands for the end
+constexpr LONG AtEnd = 0x7FFFFFFF;  // a position past the end stands for the end
+constexpr unsigned LogStyles = ui::StyleBold | ui::StyleItalic | ui::StyleUnderline;
 
 std::vector<ui::Control*> logsAtWork;  // logs with pending text or cuts to make again
 
-// Every line end becomes the control's paragraph mark; other control characters become visible.
-std::wstring LogText(const std::wstring& text, bool& endedInCr) {
-  std::wstring shown;
-  shown.reserve(text.size());
-  for (wchar_t c : text) {
-    bool cr = c == L'\r';
-    if (cr)
-      shown += L'\r';
-    else if (c == L'\n') {
-      if (!endedInCr) shown += L'\r';
-    } else if (c == L'\t' || c >= 0x20)
-      shown += c;
-    else
-      shown += Placeholder;
-    endedInCr = cr;
+// What the log shows, in the control's text: a paragraph mark for each line end, the placeholder
+// drawn as the mark.
+std::wstring ControlText(const std::string& shown) {
+  std::wstring text = win::WideFrom1251(shown);
+  for (wchar_t& c : text) {
+    if (c == L'\n')
+      c = L'\r';
+    else if (c == wchar_t(log_text::Placeholder))
+      c = wchar_t(log_text::Mark);
   }
-  return shown;
-}
-
-COLORREF ColourOf(uint32_t color) {
-  // A negative value names a system colour by the index in its lowest byte.
-  if (int32_t(color) < 0) return GetSysColor(int(color & 0xFF));
-  return COLORREF(color & 0xFFFFFF);
+  return text;
 }
 
 // Adds text after the pieces, joined to the last one while the format is the same and it is
@@ -149,7 +139,8 @@ void InsertAtEnd(HWND rich, const wchar_t* text, COLORREF color, unsigned style)
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
   format.dwMask = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
-  format.dwEffects = (style & 1 ? CFE_BOLD : 0) | (style & 2 ? CFE_ITALIC : 0) | (style & 4 ? CFE_UNDERLINE : 0);
+  format.dwEffects = (style & ui::StyleBold ? CFE_BOLD : 0) | (style & ui::StyleItalic ? CFE_ITALIC : 0) |
+                     (style & ui::StyleUnderline ? CFE_UNDERLINE : 0);
   format.crTextColor = color;
   SendMessageW(rich, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
   SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
@@ -183,7 +174,7 @@ void Show(ui::Control* rich, const std::wstring& text, COLORREF color, unsigned 
     while (to < text.size() && line < due) {
       if (text[to++] == L'\r') {
         line = 0;
-        due = win::LogBlockLength;
+        due = log_limits::BlockLength;
       } else {
         ++line;
       }
@@ -197,7 +188,7 @@ void Show(ui::Control* rich, const std::wstring& text, COLORREF color, unsigned 
     rich->CutDue = due;
     if (line >= due) {
       CutLastParagraph(rich);
-      rich->CutDue = rich->LastParagraph + win::LogBlockLength;  // a line too wide to cut waits for more
+      rich->CutDue = rich->LastParagraph + log_limits::BlockLength;  // a line too wide to cut waits for more
     }
     from = to;
   }
@@ -208,7 +199,7 @@ void Show(ui::Control* rich, const std::wstring& text, COLORREF color, unsigned 
 void Renew(ui::Control* rich) {
   rich->Cuts.clear();
   rich->LastParagraph = 0;
-  rich->CutDue = win::LogBlockLength;
+  rich->CutDue = log_limits::BlockLength;
   rich->CutWidth = -1;
   HWND old = rich->Window;
   CHARFORMAT2W defaults{};
@@ -355,11 +346,11 @@ void win::SelectRange(HWND rich, LONG from, LONG to) {
 
 void ui::RichAppend(Control* rich, const std::string& cp1251, uint32_t color, unsigned style) {
   if (!rich || !rich->Window || cp1251.empty()) return;
-  std::wstring shown = LogText(win::WideFrom1251(cp1251), rich->LastAppendEndedInCr);
+  std::wstring shown = ControlText(log_text::Shown(cp1251, rich->LastAppendEndedInCr));
   if (shown.empty()) return;
   // Handed over on idle turns of the loop, together with whatever arrives meanwhile.
-  AddPiece(rich->PendingLog, rich->PendingLogLength, shown.data(), shown.size(), ColourOf(color), style & 7u,
-           SliceLength);
+  AddPiece(rich->PendingLog, rich->PendingLogLength, shown.data(), shown.size(), win::ColorOfReference(color),
+           style & LogStyles, SliceLength);
   size_t total = rich->LogLength + rich->PendingLogLength;
   size_t keep = log_limits::KeepNow(total, 0);
   if (keep < total)
@@ -418,8 +409,7 @@ bool win::ReadsLog(UINT message) {
 }
 
 bool win::CopiesLog(WPARAM vk) {
-  bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
-  return ctrl && !shift && !alt && (vk == 'C' || vk == VK_INSERT);
+  return ui::ModifierState() == ui::ModCtrl && (vk == 'C' || vk == ui::VkInsert);
 }
 
 bool win::AnswerLogMessage(ui::Control* rich, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -4,6 +4,12 @@
 
 #include "platform/windows/rich_edit_callback.h"
 
+namespace {
+
+constexpr LPARAM LongestText = 0x7FFFFFFE;  // the control's longest limit
+
+}  // namespace
+
 const wchar_t* win::RichEditClass() {
   static const wchar_t* name = [] {
     if (LoadLibraryW(L"Msftedit.dll")) return L"RICHEDIT50W";
@@ -17,6 +23,6 @@ void win::PrepareRichEdit(HWND rich, COLORREF background) {
   IRichEditOleCallback* callback = NewRichEditCallback();
   SendMessageW(rich, EM_SETOLECALLBACK, 0, reinterpret_cast<LPARAM>(callback));
   callback->Release();
-  SendMessageW(rich, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  SendMessageW(rich, EM_EXLIMITTEXT, 0, LongestText);
   SendMessageW(rich, EM_SETBKGNDCOLOR, 0, LPARAM(background));
 }

@@ -10,7 +10,7 @@ bool sockets::Start() {
   bool ok = true;
   if (startCount == 0) {
     WSADATA data;
-    ok = WSAStartup(0x0101, &data) == 0;
+    ok = WSAStartup(MAKEWORD(1, 1), &data) == 0;
   }
   ++startCount;  // counted whether or not the start succeeded, so Stop always balances
   return ok;

@@ -2,6 +2,7 @@
 #include <winsock.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/sockets.h"
@@ -122,7 +123,7 @@ int sockets::Recv(Handle h, void* bytes, int count) {
 int sockets::Available(Handle h) {
   u_long n = 0;
   if (ioctlsocket(SOCKET(h), FIONREAD, &n) != 0) return -1;
-  return n > 0x7FFFFFFFu ? 0x7FFFFFFF : int(n);
+  return n > u_long(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(n);
 }
 
 void sockets::CloseSocket(Handle h) {

@@ -35,19 +35,6 @@ void ui::SetVisible(Control* control, bool visible) {
 
 bool ui::Visible(Control* control) { return control && control->Window && HasStyle(control, WS_VISIBLE); }
 
-void ui::SetEnabled(Control* control, bool enabled) {
-  if (!control || !control->Window) return;
-  HWND focus = GetFocus();
-  const bool focused = !enabled && focus && (focus == control->Window || IsChild(control->Window, focus));
-  EnableWindow(control->Window, enabled);
-  // The system leaves the focus on the disabled control or nowhere; a dialog passes it on to the next
-  // control that can take it.
-  if (focused)
-    if (Control* next = win::NextInTabOrder(win::TopLevelOf(control), control, false)) SetFocus(next->Window);
-}
-
-bool ui::Enabled(Control* control) { return control && control->Window && IsWindowEnabled(control->Window); }
-
 void ui::SetChecked(Control* control, bool checked) {
   if (!control || !control->Window) return;
   if (checked && control->Kind == Kind::RadioButton && control->Parent)
@@ -72,12 +59,4 @@ void ui::SetWordWrap(Control* control, bool wrap) {
   DWORD style = DWORD(GetWindowLongPtrW(control->Window, GWL_STYLE));
   RecreateWithStyle(control, wrap ? style & ~sideways : style | sideways);
   win::ApplyTopInset(control);
-}
-
-unsigned ui::ModifierState() {
-  unsigned held = 0;
-  if (GetKeyState(VK_SHIFT) < 0) held |= ModShift;
-  if (GetKeyState(VK_CONTROL) < 0) held |= ModCtrl;
-  if (GetKeyState(VK_MENU) < 0) held |= ModAlt;
-  return held;
 }

@@ -18,6 +18,9 @@ void EraseBackground(HWND window, HDC dc) {
   FillRect(dc, &r, BrushOf(win::ControlOf(window)));
 }
 
+// Where a group box's caption begins, and the gap the frame leaves on either side of it.
+constexpr int CaptionLeft = 8, CaptionGap = 2;
+
 // An etched frame whose top runs through the middle of the caption.
 void PaintGroupBox(HWND window) {
   PAINTSTRUCT ps;
@@ -37,10 +40,10 @@ void PaintGroupBox(HWND window) {
   if (!caption.empty()) {
     SIZE extent;
     GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &extent);
-    RECT behind{6, 0, 6 + extent.cx + 4, metrics.tmHeight};
+    RECT behind{CaptionLeft - CaptionGap, 0, CaptionLeft + extent.cx + CaptionGap, metrics.tmHeight};
     SetBkColor(dc, control ? control->Background : GetSysColor(COLOR_BTNFACE));
     SetTextColor(dc, control ? control->TextColor : 0);
-    ExtTextOutW(dc, 8, 0, ETO_OPAQUE, &behind, caption.c_str(), UINT(caption.size()), nullptr);
+    ExtTextOutW(dc, CaptionLeft, 0, ETO_OPAQUE, &behind, caption.c_str(), UINT(caption.size()), nullptr);
   }
   SelectObject(dc, previous);
   EndPaint(window, &ps);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   iconv_t convert = iconv_open("UTF-16LE", "CP1251");
   FUZZ_CHECK(convert != iconv_t(-1), "the C library converts Windows-1251");
   for (unsigned b = 0; b < 256; ++b) {
-    const char16_t c = CharFromCp1251(static_cast<unsigned char>(b)).unicode();
+    const char16_t c = qtui::CharFromCp1251(static_cast<unsigned char>(b)).unicode();
     const char16_t expected = b == Unassigned ? char16_t(Unassigned) : LibraryCharacter(convert, static_cast<unsigned char>(b));
     FUZZ_CHECK(c == expected, "each byte is the character of the code page's table");
     FUZZ_CHECK(byteOf.emplace(c, static_cast<unsigned char>(b)).second, "no two bytes share a character");
@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const QString text = FromCp1251(bytes);
+  const QString text = qtui::FromCp1251(bytes);
   FUZZ_CHECK(text.size() == qsizetype(bytes.size()), "one character per byte");
   for (size_t i = 0; i < bytes.size(); ++i)
-    FUZZ_CHECK(text.at(qsizetype(i)) == CharFromCp1251(static_cast<unsigned char>(bytes[i])),
+    FUZZ_CHECK(text.at(qsizetype(i)) == qtui::CharFromCp1251(static_cast<unsigned char>(bytes[i])),
                "each byte becomes its own character");
-  FUZZ_CHECK(ToCp1251(text) == bytes, "bytes to text and back is the identity");
+  FUZZ_CHECK(qtui::ToCp1251(text) == bytes, "bytes to text and back is the identity");
 
   // The same input as UTF-16 text, well-formed or not.
   QString any;
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       expected += char(found->second);
     }
   }
-  const std::string converted = ToCp1251(any);
+  const std::string converted = qtui::ToCp1251(any);
   FUZZ_CHECK(converted == expected, "each character is its byte, or '?' outside the code page");
-  if (representable) FUZZ_CHECK(FromCp1251(converted) == any, "text of the code page survives the trip");
+  if (representable) FUZZ_CHECK(qtui::FromCp1251(converted) == any, "text of the code page survives the trip");
   return 0;
 }

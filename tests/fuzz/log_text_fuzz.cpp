@@ -1,37 +1,32 @@
 // What the log shows for received bytes, fed in appends cut anywhere (a CR at the end of one and the
 // LF at the start of the next among them). It must equal a plain reading of the whole byte stream:
-// CR, LF and CR LF each end one line, tab stays, every other control byte (zero included) is a
-// visible mark, and every other byte is its Windows-1251 letter; how the bytes were cut changes
-// nothing.
+// CR, LF and CR LF each end one line, tab stays, every other control byte (zero included) is the
+// placeholder, and every other byte stays as it came; how the bytes were cut changes nothing.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <QString>
 #include <string>
 #include <vector>
 
-#include "platform/linux/codepage.h"
-#include "platform/linux/log_text.h"
+#include "platform/log_text.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
-constexpr char16_t Mark = 0x25A1;
-
-QString ReferenceShown(const std::string& bytes, bool afterCr) {
-  QString shown;
+std::string ReferenceShown(const std::string& bytes, bool afterCr) {
+  std::string shown;
   for (size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     const bool lfOfCrLf = b == '\n' && (i > 0 ? bytes[i - 1] == '\r' : afterCr);
     if (b == '\r' || (b == '\n' && !lfOfCrLf))
-      shown += u'\n';
+      shown += '\n';
     else if (b == '\n')
       continue;
     else if (b == '\t')
-      shown += u'\t';
+      shown += '\t';
     else if (b < 0x20)
-      shown += QChar(Mark);
+      shown += log_text::Placeholder;
     else
-      shown += FromCp1251(std::string(1, char(b)));
+      shown += char(b);
   }
   return shown;
 }
@@ -47,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (lengths.size() < cuts && in.remaining_bytes() > 0) lengths.push_back(in.ConsumeIntegralInRange<size_t>(0, 32));
   const std::string bytes = in.ConsumeRemainingBytesAsString();
 
-  QString pieces;
+  std::string pieces;
   bool endsInCr = startsAfterCr;
   size_t at = 0;
   for (size_t k = 0; at < bytes.size(); ++k) {
@@ -55,14 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string piece = bytes.substr(at, length);
     at += piece.size();
     const bool before = endsInCr;
-    pieces += LogText(piece, endsInCr);
+    pieces += log_text::Shown(piece, endsInCr);
     FUZZ_CHECK(endsInCr == (piece.empty() ? before : piece.back() == '\r'), "the CR carried is the last byte's");
   }
 
-  const QString expected = ReferenceShown(bytes, startsAfterCr);
+  const std::string expected = ReferenceShown(bytes, startsAfterCr);
   FUZZ_CHECK(pieces == expected, "the appends show what the whole stream must show");
   bool whole = startsAfterCr;
-  FUZZ_CHECK(LogText(bytes, whole) == pieces, "the cuts between appends change nothing");
+  FUZZ_CHECK(log_text::Shown(bytes, whole) == pieces, "the cuts between appends change nothing");
   FUZZ_CHECK(whole == endsInCr, "the CR carried does not depend on the cuts");
   return 0;
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int VkTab = 9;
-
 std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789ABCDEF";
   std::string out;
@@ -306,13 +304,13 @@ TEST_F(MainWindowTest, FocusOfAControlTheLinkDisablesGoesOnToTheNextControl) {
   ASSERT_FALSE(ui::Enabled(settings->ConnectButton->Handle()));
   EXPECT_EQ(ui_test::Focused(), settings->PingButton->Handle()) << "the focus did not go on from Connect";
 
-  ui_test::PressKey(ui_test::Focused(), VkTab);  // over the disabled role group
+  ui_test::PressKey(ui_test::Focused(), ui::VkTab);  // over the disabled role group
   EXPECT_EQ(ui_test::Focused(), transmit->SendButton->Handle());
-  ui_test::PressKey(ui_test::Focused(), VkTab);
+  ui_test::PressKey(ui_test::Focused(), ui::VkTab);
   ASSERT_EQ(ui_test::Focused(), transmit->TextMemo->Handle());
   SetMemo("");
   ui_test::TypeText(ui_test::Focused(), "typed");
-  ui_test::PressKey(ui_test::Focused(), VkTab, ui::ModShift);
+  ui_test::PressKey(ui_test::Focused(), ui::VkTab, ui::ModShift);
   ASSERT_EQ(ui_test::Focused(), transmit->SendButton->Handle());
   Send();
   EXPECT_EQ(test_peer::ReceiveExactly(peer, 7), "typed\r\n");

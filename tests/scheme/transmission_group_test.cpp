@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/color_reference.h"
 #include "scheme/exchange/transmission_group.h"
 #include "tests/support/recorder.h"
 #include "tests/support/scheme_host.h"
@@ -17,7 +18,8 @@ int InkIn(const std::vector<uint32_t>& pixels, int width, int top, int bottom, i
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x) {
       const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
-      if ((p & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && ((p >> 16) & 0xFF) < 128) ++ink;
+      using namespace color_reference;
+      if (Red(p) < 128 && Green(p) < 128 && Blue(p) < 128) ++ink;
     }
   return ink;
 }

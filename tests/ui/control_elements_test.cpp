@@ -138,7 +138,7 @@ TEST_F(ControlElements, GroupBoxReportsKeysOfItsControlsAndKeyMaskReadsModifiers
   KeyLog log;
   frame.OnKeyDown = LinkTo<&KeyLog::Key>(&log);
   KeyFilter mask;
-  mask.Key = 13;
+  mask.Key = ui::VkReturn;
   mask.Shift = KeyFilter::KeyState::Down;
   mask.Ctrl = KeyFilter::KeyState::Down;
   Recorder matched;

@@ -110,7 +110,7 @@ void ui_test::PressKey(ui::Control* c, int vk, unsigned mods) {
   if (!c) return;
   Focus(c);
   Qt::KeyboardModifiers keypad;
-  const Qt::Key key = ToolkitKeyOf(vk, keypad);
+  const Qt::Key key = qtui::ToolkitKeyOf(vk, keypad);
   Qt::KeyboardModifiers held = ToolkitModifiers(mods);
   QWindow* window = NativeWindowOf(c);
   if (!window) return;

@@ -16,7 +16,7 @@ std::vector<uint32_t> PixelsOf(const QImage& picture) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const QColor color = image.pixelColor(x, y);
-      pixels.push_back(color.alpha() == 0 ? ui_test::Clear : ReferenceOfColor(color));
+      pixels.push_back(color.alpha() == 0 ? ui_test::Clear : qtui::ReferenceOfColor(color));
     }
   }
   return pixels;

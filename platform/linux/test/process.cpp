@@ -103,10 +103,10 @@ bool Viewable(Window window) {
 std::string KeyName(int vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, char(std::tolower(vk)));
   switch (vk) {
-    case 0x09: return "Tab";
-    case 0x0D: return "Return";
-    case 0x1B: return "Escape";
-    case 0x20: return "space";
+    case ui::VkTab: return "Tab";
+    case ui::VkReturn: return "Return";
+    case ui::VkEscape: return "Escape";
+    case ui::VkSpace: return "space";
     default: return {};
   }
 }

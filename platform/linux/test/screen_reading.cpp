@@ -16,7 +16,8 @@ namespace {
 
 ui_test::Run RunOf(const QTextCharFormat& format, const QColor& ink) {
   ui_test::Run run;
-  run.Color = ReferenceOfColor(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : ink);
+  const bool own = format.hasProperty(QTextFormat::ForegroundBrush);
+  run.Color = qtui::ReferenceOfColor(own ? format.foreground().color() : ink);
   run.Bold = format.fontWeight() >= QFont::Bold;
   run.Italic = format.fontItalic();
   run.Underline = format.fontUnderline();
@@ -58,7 +59,7 @@ std::string ui_test::VisibleText(ui::Control* c) {
     case ui::Kind::Memo:
       return qtui::MemoContent(c).toStdString();
     case ui::Kind::RichEdit:
-      return static_cast<RichLog*>(w)->Content().toStdString();
+      return static_cast<qtui::RichLog*>(w)->Content().toStdString();
   }
   return std::string();
 }
@@ -66,12 +67,13 @@ std::string ui_test::VisibleText(ui::Control* c) {
 std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* c) {
   std::vector<Run> runs;
   if (!c || c->kind != ui::Kind::RichEdit) return runs;
-  auto* log = static_cast<RichLog*>(c->widget);
+  auto* log = static_cast<qtui::RichLog*>(c->widget);
   log->ShowPending();
   const QColor ink = log->palette().color(QPalette::Text);
   for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
     // A line end belongs to the run it ends.
-    if (block != log->document()->begin() && !RichLog::ContinuesLine(block) && !runs.empty()) runs.back().Text += '\n';
+    if (block != log->document()->begin() && !qtui::RichLog::ContinuesLine(block) && !runs.empty())
+      runs.back().Text += '\n';
     for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
       const QTextFragment fragment = piece.fragment();
       Add(runs, RunOf(fragment.charFormat(), ink), fragment.text());
@@ -84,7 +86,7 @@ bool ui_test::ShownOnScreen(ui::Control* c) { return c && c->widget->isVisible()
 
 bool ui_test::ShowsTheEnd(ui::Control* c) {
   if (!c || c->kind != ui::Kind::RichEdit) return false;
-  auto* log = static_cast<RichLog*>(c->widget);
+  auto* log = static_cast<qtui::RichLog*>(c->widget);
   log->ShowPending();
   return log->textCursor().atEnd() && log->viewport()->rect().contains(log->cursorRect());
 }

@@ -10,7 +10,7 @@ namespace {
 // Each peer socket holds its own start of WinSock, so none outlives the sockets.
 SOCKET NewSocket() {
   WSADATA data;
-  if (WSAStartup(0x0101, &data) != 0) return INVALID_SOCKET;
+  if (WSAStartup(MAKEWORD(1, 1), &data) != 0) return INVALID_SOCKET;
   SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
   if (s == INVALID_SOCKET) {
     WSACleanup();

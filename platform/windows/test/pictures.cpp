@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/color_reference.h"
 #include "platform/ui_test.h"
 #include "platform/windows/control.h"
 
@@ -46,7 +47,7 @@ class Canvas {
     std::vector<uint32_t> pixels(size_t(width_) * size_t(height_));
     for (size_t i = 0; i < pixels.size(); ++i) {
       const uint32_t p = bits_[i];  // blue in the lowest byte
-      pixels[i] = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+      pixels[i] = color_reference::FromRgb(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
     }
     return pixels;
   }

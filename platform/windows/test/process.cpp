@@ -262,7 +262,7 @@ void DragFrame(WindowId window, int width, int height) {
 
 bool PressKey(WindowId window, int vk) {
   HWND w = AsWindow(window);
-  if (vk <= 0 || vk > 0xFE || !IsWindowVisible(w)) return false;
+  if (vk <= 0 || vk > ui::VkLast || !IsWindowVisible(w)) return false;
   // Keys go into the program's queue for the window that has its focus, as the keyboard's do; sent
   // through the system-wide input instead, they would reach whichever window of the desktop is
   // foreground at that moment, which other test programs change.

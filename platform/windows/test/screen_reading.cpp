@@ -11,6 +11,7 @@
 namespace {
 
 constexpr DWORD RunAttributes = CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
+constexpr UINT Utf16 = 1200;  // the code page lengths are counted in
 
 struct Format {
   COLORREF Color = 0;
@@ -120,7 +121,7 @@ std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* rich) {
   std::vector<Run> runs;
   if (!rich || !rich->Window || rich->Kind != ui::Kind::RichEdit) return runs;
   HWND window = rich->Window;
-  GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, 1200};
+  GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, Utf16};
   LONG length = LONG(SendMessageW(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
   CHARRANGE saved;
   SendMessageW(window, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
@@ -155,7 +156,7 @@ bool ui_test::ShownOnScreen(ui::Control* control) {
 bool ui_test::ShowsTheEnd(ui::Control* rich) {
   if (!rich || !rich->Window || rich->Kind != ui::Kind::RichEdit) return false;
   HWND window = rich->Window;
-  GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, 1200};
+  GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, Utf16};
   LONG length = LONG(SendMessageW(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
   CHARRANGE selection{};
   SendMessageW(window, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));

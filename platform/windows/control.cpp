@@ -1,49 +1,17 @@
 #include <windows.h>
-#include <richedit.h>
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "platform/ui.h"
 #include "platform/windows/control.h"
+#include "platform/windows/control_kinds.h"
 #include "platform/windows/rich_edit_class.h"
 
 namespace {
 
 std::unordered_map<HWND, ui::Control*> controlsByWindow;
 unsigned nextSerial = 0;
-
-struct NativeKind {
-  const wchar_t* ClassName;
-  DWORD Style;
-  DWORD ExStyle;
-};
-
-NativeKind NativeKindOf(ui::Kind kind) {
-  constexpr DWORD child = WS_CHILD | WS_CLIPSIBLINGS;
-  constexpr DWORD container = child | WS_CLIPCHILDREN;
-  switch (kind) {
-    case ui::Kind::MainWindow: return {win::MainWindowClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0};
-    case ui::Kind::Panel: return {win::PanelClass, container, 0};
-    case ui::Kind::GroupBox: return {win::GroupBoxClass, container, 0};
-    case ui::Kind::Edit: return {L"EDIT", child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case ui::Kind::Label: return {L"STATIC", child | SS_LEFT | SS_NOPREFIX, 0};
-    case ui::Kind::Button: return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
-    case ui::Kind::RadioButton: return {L"BUTTON", child | WS_TABSTOP | BS_RADIOBUTTON, 0};
-    case ui::Kind::CheckBox: return {L"BUTTON", child | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
-    case ui::Kind::Memo:
-      return {L"EDIT", child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
-              WS_EX_CLIENTEDGE};
-    case ui::Kind::RichEdit:
-      // The scroll bar stays (disabled while nothing scrolls), so the width at which the log's lines
-      // wrap, and so where its long lines are cut, does not change as the text grows.
-      return {win::RichEditClass(),
-              child | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | ES_NOHIDESEL |
-                  ES_DISABLENOSCROLL,
-              WS_EX_CLIENTEDGE};
-  }
-  return {win::PanelClass, container, 0};
-}
 
 void FreeIfUnused(ui::Control* control) {
   if (control->Destroyed && control->Busy == 0) delete control;
@@ -67,12 +35,6 @@ std::wstring win::WindowText(HWND window) {
 
 bool win::IsTextEntry(ui::Kind kind) {
   return kind == ui::Kind::Edit || kind == ui::Kind::Memo || kind == ui::Kind::RichEdit;
-}
-
-bool win::TakesInput(HWND window) {
-  for (; window; window = GetAncestor(window, GA_PARENT))
-    if (!IsWindowEnabled(window)) return false;
-  return true;
 }
 
 ui::Control* win::TopLevelOf(ui::Control* control) {
@@ -133,28 +95,6 @@ void win::DetachWindow(ui::Control* control) {
   control->Window = nullptr;
 }
 
-void win::NotifyIfResized(ui::Control* control) {
-  HWND window = control->Window;
-  if (!window || IsIconic(window)) return;
-  RECT outer, client;
-  GetWindowRect(window, &outer);
-  GetClientRect(window, &client);
-  SIZE size{outer.right - outer.left, outer.bottom - outer.top};
-  SIZE clientSize{client.right, client.bottom};
-  bool changed = size.cx != control->LastSize.cx || size.cy != control->LastSize.cy;
-  if (control->Kind == ui::Kind::MainWindow)
-    changed = changed || clientSize.cx != control->LastClientSize.cx || clientSize.cy != control->LastClientSize.cy;
-  control->LastSize = size;
-  control->LastClientSize = clientSize;
-  if (!changed) return;
-  Hold hold(control);
-  std::vector<ui::Hook*> hooks = control->Hooks;  // a hook may add or remove hooks
-  for (ui::Hook* hook : hooks) {
-    if (control->Destroyed) return;
-    if (std::find(control->Hooks.begin(), control->Hooks.end(), hook) != control->Hooks.end()) hook->Resized(control);
-  }
-}
-
 ui::Control* ui::Create(Kind kind, Control* parent, Events* events) {
   if ((kind == Kind::MainWindow) != (parent == nullptr)) return nullptr;
   auto* control = new Control;
@@ -165,7 +105,7 @@ ui::Control* ui::Create(Kind kind, Control* parent, Events* events) {
   control->Background = GetSysColor(win::IsTextEntry(kind) ? COLOR_WINDOW : COLOR_BTNFACE);
   control->BackgroundBrush = GetSysColorBrush(win::IsTextEntry(kind) ? COLOR_WINDOW : COLOR_BTNFACE);
   control->TextColor = GetSysColor(COLOR_WINDOWTEXT);
-  NativeKind native = NativeKindOf(kind);
+  win::NativeKind native = win::NativeKindOf(kind);
   HWND window = win::CreateNativeWindow(control, native.Style, native.ExStyle);
   if (!window) {
     delete control;

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "platform/windows/control.h"
-#include "platform/windows/guard.h"
+#include "platform/windows/fault.h"
 
 namespace {
 
@@ -15,8 +15,6 @@ LRESULT Native(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
   if (!control->NativeProc) return DefWindowProcW(window, message, wParam, lParam);
   return CallWindowProcW(control->NativeProc, window, message, wParam, lParam);
 }
-
-bool Held(int vk) { return GetKeyState(vk) < 0; }
 
 // Group boxes hear the key first, innermost first; then the control itself. False when the control
 // was destroyed meanwhile.
@@ -38,12 +36,13 @@ bool HandleKeyDown(ui::Control* control, WPARAM vk) {
   eaten = {};
   if (!ReportKey(control, int(vk))) return true;
   ui::Control* top = win::TopLevelOf(control);
-  if (vk == VK_TAB && top->KeyboardNavigation && !Held(VK_CONTROL) && !Held(VK_MENU)) {
-    if (ui::Control* next = win::NextInTabOrder(top, control, Held(VK_SHIFT))) SetFocus(next->Window);
+  const unsigned mods = ui::ModifierState();
+  if (vk == ui::VkTab && top->KeyboardNavigation && !(mods & (ui::ModCtrl | ui::ModAlt))) {
+    if (ui::Control* next = win::NextInTabOrder(top, control, mods & ui::ModShift)) SetFocus(next->Window);
     eaten = {control->Window, L'\t'};
     return true;
   }
-  if (vk == VK_RETURN && control->Kind == ui::Kind::Edit) {
+  if (vk == ui::VkReturn && control->Kind == ui::Kind::Edit) {
     eaten = {control->Window, L'\r'};  // no beep, no default button
     return true;
   }
@@ -143,7 +142,7 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
     case WM_WINDOWPOSCHANGED: {
       LRESULT result = Native(control, window, message, wParam, lParam);
       if (control->Kind == ui::Kind::RichEdit) win::LogResized(control);
-      win::NotifyIfResized(control);
+      win::NotifyResized(control);
       return result;
     }
     case WM_GETMINMAXINFO:
@@ -205,4 +204,12 @@ LRESULT CALLBACK win::ControlProc(HWND window, UINT message, WPARAM wParam, LPAR
     Hold hold(control);
     return Handle(control, window, message, wParam, lParam);
   });
+}
+
+unsigned ui::ModifierState() {
+  unsigned held = 0;
+  if (GetKeyState(VkShift) < 0) held |= ModShift;
+  if (GetKeyState(VkControl) < 0) held |= ModCtrl;
+  if (GetKeyState(VkAlt) < 0) held |= ModAlt;
+  return held;
 }

@@ -1,6 +1,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include "platform/linux/control.h"
@@ -8,7 +9,6 @@
 #include "platform/linux/memo.h"
 
 namespace {
-
 
 // The control a key press is for: the one with the focus in its window, or the window itself when no
 // control has it. A key a control leaves unhandled goes on to its parents, which must not report it.
@@ -37,7 +37,7 @@ bool IsEnter(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() =
 
 // The memo breaks the line for Shift+Enter as for Enter, as the system's edit does; the toolkit would
 // put a line separator inside the paragraph.
-void BreakLine(MemoView* memo) {
+void BreakLine(qtui::MemoView* memo) {
   memo->ShowPending();
   if (memo->isReadOnly()) return;
   QTextCursor cursor = memo->textCursor();
@@ -60,7 +60,7 @@ bool HandleKey(ui::Control* c, const QKeyEvent& e, int vk) {
     return qtui::MoveFocus(c, !(mods & Qt::ShiftModifier) && e.key() != Qt::Key_Backtab);
   if (IsEnter(e) && c->kind == ui::Kind::Edit) return true;  // no default button, no beep
   if (IsEnter(e) && c->kind == ui::Kind::Memo && mods == Qt::ShiftModifier) {
-    BreakLine(static_cast<MemoView*>(c->widget));
+    BreakLine(static_cast<qtui::MemoView*>(c->widget));
     return true;
   }
   return false;
@@ -68,7 +68,7 @@ bool HandleKey(ui::Control* c, const QKeyEvent& e, int vk) {
 
 bool OnKeyPress(ui::Control* c, QKeyEvent& e) {
   if (!IsKeyTarget(c) || !c->widget->isEnabled()) return false;
-  const int vk = VirtualKeyOf(e);
+  const int vk = qtui::VirtualKeyOf(e);
   if (vk && !ReportKey(c, vk)) return true;
   return HandleKey(c, e, vk);
 }
@@ -128,4 +128,13 @@ void qtui::WatchInput(ui::Control* c) {
   static InputFilter* filter = new InputFilter;
   c->widget->installEventFilter(filter);
   if (auto* area = qobject_cast<QAbstractScrollArea*>(c->widget)) area->viewport()->installEventFilter(filter);
+}
+
+unsigned ui::ModifierState() {
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  unsigned mods = 0;
+  if (held & Qt::ShiftModifier) mods |= ModShift;
+  if (held & Qt::ControlModifier) mods |= ModCtrl;
+  if (held & Qt::AltModifier) mods |= ModAlt;
+  return mods;
 }

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr BYTE KeyDownBit = 0x80;  // of a key's state in the thread's keyboard state
+
 // The window a click at the control's centre reaches, as the system routes it: hidden and disabled
 // windows are passed over, the click going to the window under them.
 HWND MouseTarget(ui::Control* control, POINT& clientPoint) {
@@ -47,8 +49,9 @@ void MouseSequence(ui::Control* control, std::initializer_list<UINT> messages) {
 
 bool IsExtendedKey(int vk) {
   switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_PRIOR:
-    case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_DIVIDE: case VK_NUMLOCK: return true;
+    case ui::VkLeft: case ui::VkRight: case ui::VkUp: case ui::VkDown: case ui::VkHome: case ui::VkEnd:
+    case ui::VkPageUp: case ui::VkPageDown: case ui::VkInsert: case ui::VkDelete: case ui::VkDivide:
+    case ui::VkNumLock: return true;
     default: return false;
   }
 }
@@ -75,11 +78,11 @@ class HeldModifiers {
     BYTE held[256];
     CopyMemory(held, saved_, sizeof held);
     auto hold = [&](bool down, std::initializer_list<int> keys) {
-      for (int vk : keys) held[vk] = down ? BYTE(held[vk] | 0x80) : BYTE(held[vk] & ~0x80);
+      for (int vk : keys) held[vk] = down ? BYTE(held[vk] | KeyDownBit) : BYTE(held[vk] & ~KeyDownBit);
     };
-    hold(mods & ui::ModShift, {VK_SHIFT, VK_LSHIFT});
-    hold(mods & ui::ModCtrl, {VK_CONTROL, VK_LCONTROL});
-    hold(mods & ui::ModAlt, {VK_MENU, VK_LMENU});
+    hold(mods & ui::ModShift, {ui::VkShift, ui::VkLeftShift});
+    hold(mods & ui::ModCtrl, {ui::VkControl, ui::VkLeftControl});
+    hold(mods & ui::ModAlt, {ui::VkAlt, ui::VkLeftAlt});
     SetKeyboardState(held);
   }
   ~HeldModifiers() { SetKeyboardState(saved_); }
@@ -95,7 +98,7 @@ bool Down(int vk) { return GetKeyState(vk) < 0; }
 void SetKeyDown(int vk, bool down) {
   BYTE state[256];
   GetKeyboardState(state);
-  state[vk] = down ? BYTE(state[vk] | 0x80) : BYTE(state[vk] & ~0x80);
+  state[vk] = down ? BYTE(state[vk] | KeyDownBit) : BYTE(state[vk] & ~KeyDownBit);
   SetKeyboardState(state);
 }
 
@@ -104,15 +107,15 @@ void SetKeyDown(int vk, bool down) {
 void KeyMessage(HWND target, int vk, bool down) {
   SetKeyDown(vk, down);
   if (!target) return;
-  bool alt = Down(VK_MENU);
-  bool system = alt && !Down(VK_CONTROL);  // Alt makes system keys, except together with Ctrl
+  bool alt = Down(ui::VkAlt);
+  bool system = alt && !Down(ui::VkControl);  // Alt makes system keys, except together with Ctrl
   UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   SendMessageW(target, message, WPARAM(vk), KeyData(vk, alt, !down));
   ui::ProcessPendingEvents();
 }
 
 void Character(HWND target, wchar_t c) {
-  if (target) PostAndHandle(target, Down(VK_MENU) && !Down(VK_CONTROL) ? WM_SYSCHAR : WM_CHAR, WPARAM(c), 1);
+  if (target) PostAndHandle(target, Down(ui::VkAlt) && !Down(ui::VkControl) ? WM_SYSCHAR : WM_CHAR, WPARAM(c), 1);
 }
 
 // The control character a key makes with the keys now held (Enter, Tab, Backspace, Escape,
@@ -143,7 +146,7 @@ void ui_test::DoubleClick(ui::Control* control) {
 }
 
 void ui_test::PressKey(ui::Control* control, int vk, unsigned mods) {
-  if (vk <= 0 || vk > 0xFE) return;
+  if (vk <= 0 || vk > ui::VkLast) return;
   Focus(control);
   // The modifiers are held, not pressed; a key types no printable character (that is TypeText's).
   HeldModifiers held(mods);
@@ -162,7 +165,7 @@ void ui_test::TypeText(ui::Control* control, const std::string& utf8) {
     if (c == L'\r' || c == L'\n') {
       // A line break is one press of Enter, however it is written.
       if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-      KeyStroke(VK_RETURN, L'\r');
+      KeyStroke(ui::VkReturn, L'\r');
       continue;
     }
     // A character on a key of the keyboard comes with that key; others come alone, as from an

@@ -24,3 +24,8 @@ void ui::Close(Control* window) {
   if (window && window->Window && window->Kind == Kind::MainWindow)
     SendMessageW(window->Window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
+
+void ui::ScreenSize(int& width, int& height) {
+  width = GetSystemMetrics(SM_CXSCREEN);
+  height = GetSystemMetrics(SM_CYSCREEN);
+}

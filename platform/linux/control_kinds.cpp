@@ -61,7 +61,7 @@ Button* MakeButton(QWidget* parent) {
 }
 
 QWidget* MakeMemo(QWidget* parent) {
-  auto* memo = new MemoView(parent);
+  auto* memo = new qtui::MemoView(parent);
   WrapAtWidth(memo);
   // The scroll bar never comes and goes, so the lines do not re-wrap when the text grows.
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -70,7 +70,7 @@ QWidget* MakeMemo(QWidget* parent) {
 }
 
 QWidget* MakeRichLog(QWidget* parent) {
-  auto* log = new RichLog(parent);
+  auto* log = new qtui::RichLog(parent);
   WrapAtWidth(log);
   log->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   return log;

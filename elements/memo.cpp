@@ -29,7 +29,7 @@ void Memo::Initialized() {
   ui::SetWordWrap(Handle(), WordWrap);
 }
 
-void Memo::KeepTextBelow(const Control& other) {
+void Memo::KeepTextBelow(const ControlElement& other) {
   const ui::Rect over = ui::Bounds(other.Handle());
   const ui::Rect memo = ui::Bounds(Handle());
   ui::SetTopInset(Handle(), std::max(0, over.Top + over.Height - memo.Top));

@@ -11,7 +11,7 @@ class Memo : public ControlElement {
   Link OnChange;  // after every add and clear, and after the user's edits
 
   // Keeps the text below `other`, a control of the same parent that reaches over the memo's top.
-  void KeepTextBelow(const Control& other);
+  void KeepTextBelow(const ControlElement& other);
 
   void Add(Value& value, uint16_t index);
   void Clear(Value& value, uint16_t index);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lifetime.h"
 #include "platform/ui.h"
 
 namespace win {
@@ -35,8 +36,8 @@ struct ui::Control {
   bool KeyboardNavigation = false;  // main window: Tab / Shift+Tab move the focus
   bool SettingText = false;         // a change notification now comes from our own call
   bool ShownOnce = false;
-  bool Destroyed = false;
-  int Busy = 0;  // window procedure calls running for this control; freed only when none
+  bool Destroyed = false;  // ui::Destroy is under way
+  Lifetime Life;  // element code called from here may destroy the control
   SIZE LastSize{0, 0};
   SIZE LastClientSize{0, 0};
   COLORREF Background = 0;
@@ -71,18 +72,6 @@ struct ui::Control {
 };
 
 namespace win {
-
-// Keeps a control's memory alive across calls that may destroy it.
-class Hold {
- public:
-  explicit Hold(ui::Control* control);
-  ~Hold();
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  ui::Control* control_;
-};
 
 ui::Control* TopLevelOf(ui::Control* control);
 

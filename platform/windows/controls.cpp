@@ -45,18 +45,7 @@ NativeKind NativeKindOf(ui::Kind kind) {
   return {win::PanelClass, container, 0};
 }
 
-void FreeIfUnused(ui::Control* control) {
-  if (control->Destroyed && control->Busy == 0) delete control;
-}
-
 }  // namespace
-
-win::Hold::Hold(ui::Control* control) : control_(control) { ++control_->Busy; }
-
-win::Hold::~Hold() {
-  --control_->Busy;
-  FreeIfUnused(control_);
-}
 
 std::wstring win::WindowText(HWND window) {
   int length = GetWindowTextLengthW(window);
@@ -147,10 +136,10 @@ void win::NotifyIfResized(ui::Control* control) {
   control->LastSize = size;
   control->LastClientSize = clientSize;
   if (!changed) return;
-  Hold hold(control);
+  const Lifetime::Guard alive(control->Life);
   std::vector<ui::Hook*> hooks = control->Hooks;  // a hook may add or remove hooks
   for (ui::Hook* hook : hooks) {
-    if (control->Destroyed) return;
+    if (!alive.Alive()) return;
     if (std::find(control->Hooks.begin(), control->Hooks.end(), hook) != control->Hooks.end()) hook->Resized(control);
   }
 }
@@ -184,7 +173,6 @@ void ui::Destroy(Control* control) {
   if (!control || control->Destroyed) return;
   std::vector<Control*> children = control->Children;
   for (auto child = children.rbegin(); child != children.rend(); ++child) Destroy(*child);
-  win::Hold hold(control);
   control->Destroyed = true;
   control->Events = nullptr;
   control->Hooks.clear();
@@ -203,7 +191,7 @@ void ui::Destroy(Control* control) {
   if (window) DestroyWindow(window);
   win::DetachWindow(control);
   if (control->Font) DeleteObject(control->Font);
-  control->Font = nullptr;
+  delete control;
 }
 
 void ui::AddHook(Control* control, Hook* hook) {

@@ -218,8 +218,8 @@ TEST_F(RichEdit, ALongLineStaysOneLineWhateverTheWidth) {
   ui_test::PressKey(log, 'C', ui::ModCtrl);
   ui_test::PressKey(memo, 'V', ui::ModCtrl);
   EXPECT_EQ(ui::Text(memo), line);
-  constexpr int VkEnd = 35, VkUp = 38;
-  ui_test::PressKey(log, VkEnd, ui::ModCtrl);
+  constexpr int VkUp = 38;
+  ui_test::PressKey(log, ui::VkEnd, ui::ModCtrl);
   for (int i = 0; i < 40; ++i) ui_test::PressKey(log, VkUp, ui::ModShift);
   ui_test::PressKey(log, 'C', ui::ModCtrl);
   ui::SetText(memo, "");

@@ -22,7 +22,7 @@ struct ui::Control {
   bool inputOff = false;      // container: disabled, so neither it nor what it holds takes input
   bool closed = false;        // main window: closed, and not shown again since
   bool shownBefore = false;   // main window
-  Lifetime life;              // element code called from here may destroy the control
+  Lifetime life;              // tells a call that ran element code whether the control outlived it
 };
 
 namespace qtui {

@@ -37,7 +37,7 @@ struct ui::Control {
   bool SettingText = false;         // a change notification now comes from our own call
   bool ShownOnce = false;
   bool Destroyed = false;  // ui::Destroy is under way
-  Lifetime Life;  // element code called from here may destroy the control
+  Lifetime Life;  // tells a call that ran element code whether the control outlived it
   SIZE LastSize{0, 0};
   SIZE LastClientSize{0, 0};
   COLORREF Background = 0;

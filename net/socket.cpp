@@ -75,7 +75,6 @@ Socket::~Socket() {
     sockets::DestroyNotifier();
     sockets::Stop();
   }
-  *alive_ = false;  // the calls that led here learn of it once they go on
 }
 
 void Socket::SetHandle(sockets::Handle h) {
@@ -101,7 +100,7 @@ void Socket::Bind(int32_t port, const std::string& localAddress) {
   }
   SetHandle(h);
   if (!clients_.empty()) {  // left from an earlier listening period: the new one starts empty
-    LifeGuard alive(this);
+    Lifetime::Guard alive(life_);
     unsigned opened = opened_;
     CloseClients();
     if (!alive.Alive() || opened_ != opened || !Active()) return;
@@ -194,7 +193,7 @@ void Socket::Close() {
   ForgetHandle();
   writeBlocked_ = false;
   DropPending();
-  LifeGuard alive(this);
+  Lifetime::Guard alive(life_);
   Call(OnClose, this);
   if (!alive.Alive() || !parent_) return;
   // The listener hears of it once the socket has left its list; the socket lives on until then.
@@ -211,13 +210,13 @@ void Socket::RemoveClient(Socket* client) {
 
 void Socket::CloseClient(Socket* client) {
   if (!client || client->parent_ != this) return;
-  LifeGuard alive(client);
+  Lifetime::Guard alive(client->life_);
   client->Close();
   if (alive.Alive()) delete client;
 }
 
 void Socket::CloseClients() {
-  LifeGuard alive(this);
+  Lifetime::Guard alive(life_);
   while (alive.Alive() && !clients_.empty()) CloseClient(clients_.back());
 }
 
@@ -230,7 +229,7 @@ void Socket::ReadPath() {
   int available = sockets::Available(handle_);
   if (available <= 0) return;
   std::unique_ptr<uint8_t[]> buffer(new uint8_t[size_t(available)]);
-  LifeGuard alive(this);
+  Lifetime::Guard alive(life_);
   unsigned opened = opened_;
   int remaining = available;
   while (remaining > 0) {
@@ -260,7 +259,7 @@ void Socket::Notify(sockets::Handle handle, int event) {
         socket->AcceptPending();
         break;
       case sockets::FdClose: {
-        LifeGuard alive(socket);
+        Lifetime::Guard alive(socket->life_);
         unsigned opened = socket->opened_;
         socket->ReadPath();  // what the peer sent before it closed is still delivered
         if (!alive.Alive() || socket->opened_ != opened || !socket->Active()) break;

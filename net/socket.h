@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lifetime.h"
 #include "platform/sockets.h"
 
 class Socket {
@@ -57,16 +58,8 @@ class Socket {
   // How many notifications have reached Notify in this process: tells a test whether the loop spins.
   static uint64_t NotificationCount();
 
-  // Tells whether a socket outlived a call: an owner may destroy a socket, or itself with it, from
-  // inside one of that socket's callbacks.
-  class LifeGuard {
-   public:
-    explicit LifeGuard(const Socket* socket) : alive_(socket->alive_) {}
-    bool Alive() const { return *alive_; }
-
-   private:
-    std::shared_ptr<const bool> alive_;
-  };
+  // An owner may destroy a socket, or itself with it, from inside one of that socket's callbacks.
+  const Lifetime& Life() const { return life_; }
 
  private:
   Socket() = default;
@@ -89,5 +82,5 @@ class Socket {
   std::vector<uint8_t> pending_;     // bytes waiting for the socket to take them, from pendingStart_
   size_t pendingStart_ = 0;
   std::list<Socket*>::iterator listEntry_;  // in SocketList
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // cleared by destruction
+  Lifetime life_;  // ends after the destructor's body: the calls it makes still find the socket alive
 };

@@ -41,13 +41,13 @@ TcpServer::~TcpServer() {
 void TcpServer::Open(Value& value, uint16_t) {
   if (socket_->Active()) return;
   int32_t port = TakeInteger(value, PortPoint, Port);
-  Socket::LifeGuard alive(socket_.get());  // a receiver of Opened may destroy this element
+  Lifetime::Guard alive(socket_->Life());  // a receiver of Opened may destroy this element
   socket_->Bind(port);
   if (alive.Alive() && socket_->Active()) socket_->Listen(sockets::LongestBacklog);
 }
 
 void TcpServer::Close(Value&, uint16_t) {
-  Socket::LifeGuard alive(socket_.get());
+  Lifetime::Guard alive(socket_->Life());
   if (socket_->Active()) socket_->CloseClients();
   if (alive.Alive()) socket_->Close();
 }

@@ -58,10 +58,8 @@ void OutgoingValue::WriteTo(const std::function<void(const uint8_t* bytes, int32
   if (stream_->Size() > 0) write(stream_->Bytes.data(), int32_t(stream_->Size()));
 }
 
-ValueDecoder::~ValueDecoder() { life_->Destroyed = true; }
-
 void ValueDecoder::Reset() {
-  ++life_->Resets;
+  life_.Renew();
   scalarBytes_ = 0;
   lengthBytes_ = 0;
   pendingLength_ = 0;
@@ -74,7 +72,7 @@ ValueDecoder::Result ValueDecoder::Feed(DataType type, const uint8_t* bytes, int
     type_ = type;
   }
   if (!bytes || count <= 0) return Result::Done;
-  const FeedScope feed{life_, life_->Resets};
+  const Lifetime::Guard feed(life_);
   Result result = Result::Done;
   switch (type) {
     case DataType::Integer:
@@ -92,7 +90,7 @@ ValueDecoder::Result ValueDecoder::Feed(DataType type, const uint8_t* bytes, int
       result = Streams(bytes, size_t(count), sink, feed);
       break;
   }
-  return feed.Life->Destroyed ? Result::Destroyed : result;
+  return feed.Alive() ? result : Result::Destroyed;
 }
 
 void ValueDecoder::Scalar(size_t width, const uint8_t* bytes, size_t count, Sink& sink) {
@@ -114,7 +112,7 @@ void ValueDecoder::Scalar(size_t width, const uint8_t* bytes, size_t count, Sink
 }
 
 ValueDecoder::Result ValueDecoder::Streams(const uint8_t* bytes, size_t count, Sink& sink,
-                                              const FeedScope& feed) {
+                                              const Lifetime::Guard& feed) {
   while (count > 0) {
     if (!pendingStream_) {
       size_t take = std::min<size_t>(4u - lengthBytes_, count);
@@ -136,14 +134,14 @@ ValueDecoder::Result ValueDecoder::Streams(const uint8_t* bytes, size_t count, S
     count -= take;
     sink.Progress(int32_t(pendingStream_->Position));
     // A sink running a nested loop may have fed this decoder meanwhile: look at the state afresh.
-    if (feed.Ended()) return Result::Done;
+    if (!feed.Current()) return Result::Done;
     if (pendingStream_ && pendingStream_->Size() == pendingLength_) {
       std::unique_ptr<Stream> value = std::move(pendingStream_);
       lengthBytes_ = 0;
       value->Position = 0;
       Value data = MakeStream(value.get());
       sink.Deliver(data);
-      if (feed.Ended()) return Result::Done;
+      if (!feed.Current()) return Result::Done;
     }
   }
   return Result::Done;

@@ -7,6 +7,7 @@
 
 #include "elements/link.h"
 #include "elements/stream.h"
+#include "platform/lifetime.h"
 
 // How values are framed on the wire (the `DataType` setting of both TCP elements).
 enum class DataType : uint8_t { Integer = 0, String = 1, Real = 2, Stream = 3 };
@@ -46,7 +47,6 @@ class ValueDecoder {
   };
 
   ValueDecoder() = default;
-  ~ValueDecoder();
   ValueDecoder(const ValueDecoder&) = delete;
   ValueDecoder& operator=(const ValueDecoder&) = delete;
 
@@ -55,18 +55,8 @@ class ValueDecoder {
   void Reset();
 
  private:
-  // Outlives the decoder, so that a Feed learns whether its sink destroyed or reset it.
-  struct Lifetime {
-    bool Destroyed = false;
-    unsigned Resets = 0;
-  };
-  struct FeedScope {
-    std::shared_ptr<const Lifetime> Life;
-    unsigned Resets;
-    bool Ended() const { return Life->Destroyed || Life->Resets != Resets; }
-  };
   void Scalar(size_t width, const uint8_t* bytes, size_t count, Sink& sink);
-  Result Streams(const uint8_t* bytes, size_t count, Sink& sink, const FeedScope& feed);
+  Result Streams(const uint8_t* bytes, size_t count, Sink& sink, const Lifetime::Guard& feed);
 
   DataType type_ = DataType::Integer;
   uint8_t scalar_[8] = {};
@@ -75,5 +65,5 @@ class ValueDecoder {
   uint8_t lengthBytes_ = 0;  // of the Stream length prefix so far
   uint32_t pendingLength_ = 0;
   std::unique_ptr<Stream> pendingStream_;
-  std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+  Lifetime life_;  // a Feed learns whether its sink destroyed the decoder or reset it (renewed)
 };

@@ -42,10 +42,6 @@ DispatchScope::DispatchScope() { ++dispatchDepth; }
 DispatchScope::~DispatchScope() { --dispatchDepth; }
 bool InDispatch() { return dispatchDepth > 0; }
 
-bool StillAlive(const QPointer<QWidget>& widget, const ui::Control* control) {
-  return widget && ControlOf(widget.data()) == control;
-}
-
 }  // namespace qtui
 
 ui::Control* ui::Create(Kind kind, Control* parent, Events* events) {

@@ -1,11 +1,11 @@
 #pragma once
 // What the window library keeps for every control, and the helpers its parts share.
-#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <exception>
 #include <vector>
 
+#include "platform/lifetime.h"
 #include "platform/ui.h"
 
 struct ui::Control {
@@ -22,6 +22,7 @@ struct ui::Control {
   bool inputOff = false;      // container: disabled, so neither it nor what it holds takes input
   bool closed = false;        // main window: closed, and not shown again since
   bool shownBefore = false;   // main window
+  Lifetime life;              // tells a call that ran element code whether the control outlived it
 };
 
 namespace qtui {
@@ -52,9 +53,6 @@ void Deliver(Call&& call) {
     ui::FatalFault("Unknown fault");
   }
 }
-
-// Whether `control` still exists after element code ran; `widget` was its widget before.
-bool StillAlive(const QPointer<QWidget>& widget, const ui::Control* control);
 
 // Applies the main window's size-limit hooks as its minimum size.
 void ApplySizeLimits(ui::Control* window);

@@ -21,16 +21,16 @@ bool IsKeyTarget(const ui::Control* c) {
 // Group boxes around the control hear of the key first, innermost first; then the control itself.
 // Answers false when the control went away meanwhile.
 bool ReportKey(ui::Control* c, int vk) {
-  QPointer<QWidget> widget(c->widget);
+  const Lifetime::Guard alive(c->life);
   for (ui::Control* p = c->parent; p; p = p->parent) {
     if (p->kind != ui::Kind::GroupBox || !p->events) continue;
-    QPointer<QWidget> box(p->widget);
+    const Lifetime::Guard boxAlive(p->life);
     qtui::Deliver([&] { p->events->KeyDown(vk); });
-    if (!qtui::StillAlive(widget, c)) return false;
-    if (!qtui::StillAlive(box, p)) break;
+    if (!alive.Alive()) return false;
+    if (!boxAlive.Alive()) break;
   }
   if (c->events) qtui::Deliver([&] { c->events->KeyDown(vk); });
-  return qtui::StillAlive(widget, c);
+  return alive.Alive();
 }
 
 bool IsEnter(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter; }
@@ -75,9 +75,9 @@ bool OnKeyPress(ui::Control* c, QKeyEvent& e) {
 
 bool OnClose(ui::Control* c, QCloseEvent& e) {
   bool allowed = true;
-  QPointer<QWidget> widget(c->widget);
+  const Lifetime::Guard alive(c->life);
   if (c->events) qtui::Deliver([&] { allowed = c->events->CloseQuery(); });
-  if (!qtui::StillAlive(widget, c)) return true;
+  if (!alive.Alive()) return true;
   if (!allowed) {
     e.ignore();
     return true;

@@ -20,11 +20,11 @@ void NotifyResized(ui::Control* c) {
   const QSize size = c->widget->size();
   if (size == c->reportedSize) return;
   c->reportedSize = size;
-  QPointer<QWidget> widget(c->widget);
+  const Lifetime::Guard alive(c->life);
   const std::vector<ui::Hook*> hooks = c->hooks;
   for (ui::Hook* hook : hooks) {
     // A hook may remove another one, or the control itself, while they are being told.
-    if (!StillAlive(widget, c)) return;
+    if (!alive.Alive()) return;
     if (std::find(c->hooks.begin(), c->hooks.end(), hook) != c->hooks.end()) hook->Resized(c);
   }
 }

@@ -13,18 +13,7 @@ namespace {
 std::unordered_map<HWND, ui::Control*> controlsByWindow;
 unsigned nextSerial = 0;
 
-void FreeIfUnused(ui::Control* control) {
-  if (control->Destroyed && control->Busy == 0) delete control;
-}
-
 }  // namespace
-
-win::Hold::Hold(ui::Control* control) : control_(control) { ++control_->Busy; }
-
-win::Hold::~Hold() {
-  --control_->Busy;
-  FreeIfUnused(control_);
-}
 
 std::wstring win::WindowText(HWND window) {
   int length = GetWindowTextLengthW(window);
@@ -124,7 +113,6 @@ void ui::Destroy(Control* control) {
   if (!control || control->Destroyed) return;
   std::vector<Control*> children = control->Children;
   for (auto child = children.rbegin(); child != children.rend(); ++child) Destroy(*child);
-  win::Hold hold(control);
   control->Destroyed = true;
   control->Events = nullptr;
   control->Hooks.clear();
@@ -143,7 +131,7 @@ void ui::Destroy(Control* control) {
   if (window) DestroyWindow(window);
   win::DetachWindow(control);
   if (control->Font) DeleteObject(control->Font);
-  control->Font = nullptr;
+  delete control;
 }
 
 void ui::AddHook(Control* control, Hook* hook) {

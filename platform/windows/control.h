@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lifetime.h"
 #include "platform/log_limits.h"
 #include "platform/ui.h"
 
@@ -33,8 +34,8 @@ struct ui::Control {
   bool KeyboardNavigation = false;  // main window: Tab / Shift+Tab move the focus
   bool SettingText = false;         // a change notification now comes from our own call
   bool ShownOnce = false;
-  bool Destroyed = false;
-  int Busy = 0;  // window procedure calls running for this control; freed only when none
+  bool Destroyed = false;  // ui::Destroy is under way
+  Lifetime Life;  // tells a call that ran element code whether the control outlived it
   SIZE LastSize{0, 0};
   SIZE LastClientSize{0, 0};
   COLORREF Background = 0;
@@ -69,18 +70,6 @@ struct ui::Control {
 };
 
 namespace win {
-
-// Keeps a control's memory alive across calls that may destroy it.
-class Hold {
- public:
-  explicit Hold(ui::Control* control);
-  ~Hold();
-  Hold(const Hold&) = delete;
-  Hold& operator=(const Hold&) = delete;
-
- private:
-  ui::Control* control_;
-};
 
 ui::Control* TopLevelOf(ui::Control* control);
 

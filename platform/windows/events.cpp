@@ -22,13 +22,13 @@ bool ReportKey(ui::Control* control, int vk) {
   std::vector<ui::Control*> groups;
   for (ui::Control* a = control->Parent; a; a = a->Parent)
     if (a->Kind == ui::Kind::GroupBox) groups.push_back(a);
+  const Lifetime::Guard alive(control->Life);
   for (ui::Control* group : groups) {
-    win::Hold hold(group);
     if (group->Events) group->Events->KeyDown(vk);
-    if (control->Destroyed) return false;
+    if (!alive.Alive()) return false;
   }
   if (control->Events) control->Events->KeyDown(vk);
-  return !control->Destroyed;
+  return alive.Alive();
 }
 
 // True when the key is used up here.
@@ -90,8 +90,9 @@ void QuerySizeLimits(ui::Control* control, MINMAXINFO* info) {
 }
 
 void HandleClose(ui::Control* control) {
+  const Lifetime::Guard alive(control->Life);
   if (control->Events && !control->Events->CloseQuery()) return;
-  if (control->Destroyed) return;
+  if (!alive.Alive()) return;
   ShowWindow(control->Window, SW_HIDE);
   win::MainWindowClosed(control);
 }
@@ -125,7 +126,11 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
       }
       break;
     case WM_COMMAND:
-      if (lParam) HandleCommand(wParam, lParam);
+      if (lParam) {
+        const Lifetime::Guard alive(control->Life);
+        HandleCommand(wParam, lParam);
+        if (!alive.Alive()) return 0;  // the child's owner destroyed this control too
+      }
       break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
@@ -140,7 +145,9 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
       }
       break;
     case WM_WINDOWPOSCHANGED: {
+      const Lifetime::Guard alive(control->Life);
       LRESULT result = Native(control, window, message, wParam, lParam);
+      if (!alive.Alive()) return result;
       if (control->Kind == ui::Kind::RichEdit) win::LogResized(control);
       win::NotifyResized(control);
       return result;
@@ -157,8 +164,9 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: {
+      const Lifetime::Guard alive(control->Life);
       LRESULT result = Native(control, window, message, wParam, lParam);
-      if (control->Events) control->Events->DoubleClick();
+      if (alive.Alive() && control->Events) control->Events->DoubleClick();
       return result;
     }
     case WM_NCDESTROY: {
@@ -200,10 +208,7 @@ bool win::SeesPendingAppends(UINT message) {
 LRESULT CALLBACK win::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* control = reinterpret_cast<ui::Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!control) return DefWindowProcW(window, message, wParam, lParam);
-  return Guarded([&] {
-    Hold hold(control);
-    return Handle(control, window, message, wParam, lParam);
-  });
+  return Guarded([&] { return Handle(control, window, message, wParam, lParam); });
 }
 
 unsigned ui::ModifierState() {

@@ -33,10 +33,10 @@ void win::NotifyResized(ui::Control* control) {
   control->LastSize = size;
   control->LastClientSize = clientSize;
   if (!changed) return;
-  Hold hold(control);
+  const Lifetime::Guard alive(control->Life);
   std::vector<ui::Hook*> hooks = control->Hooks;  // a hook may add or remove hooks
   for (ui::Hook* hook : hooks) {
-    if (control->Destroyed) return;
+    if (!alive.Alive()) return;
     if (std::find(control->Hooks.begin(), control->Hooks.end(), hook) != control->Hooks.end()) hook->Resized(control);
   }
 }

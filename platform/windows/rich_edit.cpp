@@ -266,8 +266,9 @@ void ShowPending(ui::Control* rich, bool all, DWORD started) {
     return;
   }
   if (rich->ShowingLog) return;
-  win::Hold hold(rich);
+  const Lifetime::Guard alive(rich->Life);
   if (CutsOutOfDate(rich)) ShowNewestAgain(rich, rich->LogLength + rich->PendingLogLength);
+  if (!alive.Alive()) return;
   rich->ShowingLog = true;
   // Drawn once when the turn is over, not after every insert.
   HWND drawing = nullptr;
@@ -277,6 +278,7 @@ void ShowPending(ui::Control* rich, bool all, DWORD started) {
       SendMessageW(drawing, WM_SETREDRAW, FALSE, 0);
     }
     ShowSlice(rich);
+    if (!alive.Alive()) return;
     if (!all && (GetTickCount() - started >= TurnTime || InputWaits())) break;
   }
   if (rich->Window) {

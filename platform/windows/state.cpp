@@ -24,9 +24,10 @@ void RecreateWithStyle(ui::Control* control, DWORD style) {
 
 void ui::SetVisible(Control* control, bool visible) {
   if (!control || !control->Window) return;
-  win::Hold hold(control);
+  const Lifetime::Guard alive(control->Life);
   bool mainWindow = control->Kind == Kind::MainWindow;
   ShowWindow(control->Window, visible ? (mainWindow ? SW_SHOWNORMAL : SW_SHOWNA) : SW_HIDE);
+  if (!alive.Alive()) return;
   if (visible && mainWindow && !control->ShownOnce) {
     control->ShownOnce = true;
     if (control->Events) control->Events->Shown();

@@ -192,7 +192,7 @@ TEST(SocketLayer, ClientCloseFindsTheClientOffTheListWithItsAddressReadable) {
   EXPECT_EQ(second->Address(), first->Address());
   EXPECT_EQ(first->Parent(), s.Socket.get());
 
-  Socket::LifeGuard firstAlive(first);
+  Lifetime::Guard firstAlive(first->Life());
   test_peer::Close(s.Peers[0]);
   s.Peers.erase(s.Peers.begin());
   ASSERT_TRUE(ui_test::WaitFor([&] { return s.Events.Has("client-close 127.0.0.1 count 1"); }));

@@ -54,8 +54,6 @@ class TcpClientTest : public testing::Test {
   std::vector<test_peer::Socket> peers;
 };
 
-using Lines = std::vector<std::string>;
-
 TEST_F(TcpClientTest, SendsEachFramingAsItsExactBytes) {
   SendFramings framings;
   test_peer::Socket peer = Open(DataType::Integer);
@@ -340,21 +338,13 @@ TEST_F(TcpClientTest, RandomBytesInEveryModeEndWellDefined) {
     SCOPED_TRACE(int(type));
     log.Events.clear();
     test_peer::Socket peer = Open(type);
-    std::string sent;
-    for (int piece = 0; piece < 200; ++piece) {
-      std::string bytes(random() % 700 + 1, '\0');
-      for (char& b : bytes) b = char(random());
-      if (!test_peer::Send(peer, bytes)) break;  // a stream length may have closed the connection
-      sent += bytes;
-    }
+    const std::string sent = SendRandomPieces(peer, random);
     Forget(peer);
     test_peer::Close(peer);
     ASSERT_TRUE(ui_test::WaitFor([&] { return !log.Of("Disconnected").empty(); }));
     EXPECT_EQ(log.Of("Disconnected").size(), 1u);
     if (type == DataType::String) {
-      std::string received;
-      for (const TcpEvent* e : log.Of("Received")) received += e->Text;
-      EXPECT_TRUE(received == sent);
+      EXPECT_TRUE(log.TextOf("Received") == sent);
     }
   }
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 // A server element wired to an event log, and the peers that connect to it.
 class TcpServerTest : public testing::Test {
  protected:
@@ -418,21 +416,13 @@ TEST_F(TcpServerTest, RandomBytesFromAClientInEveryModeEndWellDefined) {
     server->DataType = type;
     log.Events.clear();
     test_peer::Socket peer = Join("127.0.0.9");
-    std::string sent;
-    for (int piece = 0; piece < 200; ++piece) {
-      std::string bytes(random() % 700 + 1, '\0');
-      for (char& b : bytes) b = char(random());
-      if (!test_peer::Send(peer, bytes)) break;  // a stream length may have closed the connection
-      sent += bytes;
-    }
+    const std::string sent = SendRandomPieces(peer, random);
     Leave(peer);
     ASSERT_TRUE(ui_test::WaitFor([&] { return !log.Of("ClientDisconnected").empty(); }));
     EXPECT_EQ(log.Of("ClientDisconnected").size(), 1u);
     EXPECT_EQ(Count(), 0);
     if (type == DataType::String) {
-      std::string received;
-      for (const TcpEvent* e : log.Of("Received")) received += e->Text;
-      EXPECT_TRUE(received == sent);
+      EXPECT_TRUE(log.TextOf("Received") == sent);
     }
   }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the TCP element tests share: a receiver that records every event of an element in one
-// sequence, and byte strings written as hex.
-#include <cctype>
+// sequence, the bytes each kind of value goes out as, and loopback peers' helpers.
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "net/value_wire.h"
 #include "platform/test_peer.h"
 #include "platform/ui_test.h"
+#include "tests/support/hex.h"
 
 struct TcpEvent {
   std::string Output;              // the name the output was linked under
@@ -41,6 +42,12 @@ class TcpEventLog {
       if (e.Output == output) found.push_back(&e);
     return found;
   }
+  // The texts of the output's events run together.
+  std::string TextOf(const std::string& output) const {
+    std::string text;
+    for (const TcpEvent* e : Of(output)) text += e->Text;
+    return text;
+  }
 
  private:
   void Record(Value& value, uint16_t index) {
@@ -58,35 +65,8 @@ class TcpEventLog {
   }
   std::vector<std::string> outputs_;
 };
-
-// "2A 00 ff" -> the bytes 0x2A 0x00 0xFF; blanks are ignored.
-inline std::string Hex(const std::string& text) {
-  std::string bytes;
-  int high = -1;
-  for (char c : text) {
-    int digit = std::isxdigit(static_cast<unsigned char>(c)) ? std::stoi(std::string(1, c), nullptr, 16) : -1;
-    if (digit < 0) continue;
-    if (high < 0) {
-      high = digit;
-    } else {
-      bytes.push_back(char(high * 16 + digit));
-      high = -1;
-    }
-  }
-  return bytes;
-}
-
-// Bytes that make a readable failure message.
-inline std::string AsHex(const std::string& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text;
-  for (unsigned char b : bytes) {
-    if (!text.empty()) text += ' ';
-    text += digits[b >> 4];
-    text += digits[b & 15];
-  }
-  return text;
-}
+// What an event log's Lines() are compared with.
+using Lines = std::vector<std::string>;
 
 // Each kind of value with the exact bytes it goes out as: both TCP elements frame what they send alike.
 struct SendFraming {
@@ -127,6 +107,19 @@ inline uint16_t FreePort() { return test_peer::FreePort(); }
 // Runs the GUI loop for a while, so that whatever is under way has been handled.
 inline void Settle(int ms = 200) {
   ui_test::WaitFor([] { return false; }, ms);
+}
+
+// Up to 200 pieces of 1 to 700 random bytes sent to the peer, fewer when its connection is closed
+// meanwhile (a stream length may close it); answers what went out.
+inline std::string SendRandomPieces(test_peer::Socket peer, std::mt19937& random) {
+  std::string sent;
+  for (int piece = 0; piece < 200; ++piece) {
+    std::string bytes(random() % 700 + 1, '\0');
+    for (char& b : bytes) b = char(random());
+    if (!test_peer::Send(peer, bytes)) break;
+    sent += bytes;
+  }
+  return sent;
 }
 
 // Bytes with a period of 251, a prime that no buffer size lines up with: lost or reordered bytes show.

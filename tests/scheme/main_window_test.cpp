@@ -17,19 +17,9 @@
 #include "scheme/exchange/connections_group.h"
 #include "scheme/exchange/reception_group.h"
 #include "scheme/exchange/exchange_panel.h"
+#include "tests/support/hex.h"
 
 namespace {
-
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
 
 // The whole program's window, started as the entry starts it, driven as a user drives it.
 class MainWindowTest : public testing::Test {
@@ -134,11 +124,11 @@ TEST_F(MainWindowTest, ClientSendsTheWorkedExampleByteForByte) {
   ui_test::PressKey(transmit->TextMemo->Handle(), ui::VkReturn);
   ui_test::TypeText(transmit->TextMemo->Handle(), "cd");
   Send();
-  EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 8)), "61 62 0D 0A 63 64 0D 0A");
+  EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, 8)), "61 62 0D 0A 63 64 0D 0A");
 
   ui_test::PressKey(transmit->TextMemo->Handle(), ui::VkReturn);
   Send();
-  EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 10)), "61 62 0D 0A 63 64 0D 0A 0D 0A");
+  EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, 10)), "61 62 0D 0A 63 64 0D 0A 0D 0A");
   test_peer::Close(peer);
   test_peer::Close(server);
 }
@@ -156,13 +146,13 @@ TEST_F(MainWindowTest, EveryEndingsCombinationOnTheWire) {
     if (ui::Checked(transmit->LfBox->Handle()) != c.lf) ui_test::Click(transmit->LfBox->Handle());
     Send();
     std::string expected = c.bytes;
-    EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, (expected.size() + 1) / 3)), expected) << c.cr << c.lf;
+    EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, (expected.size() + 1) / 3)), expected) << c.cr << c.lf;
   }
   SetMemo("");  // an empty memo: with both boxes checked exactly CR LF
   ui_test::Click(transmit->CrBox->Handle());
   ui_test::Click(transmit->LfBox->Handle());
   Send();
-  EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 2)), "0D 0A");
+  EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, 2)), "0D 0A");
   test_peer::Close(peer);
   test_peer::Close(server);
 }
@@ -196,7 +186,7 @@ TEST_F(MainWindowTest, RussianTextTravelsAsWindows1251) {
   SetMemo("");
   ui_test::TypeText(transmit->TextMemo->Handle(), u8"Привет");
   Send();
-  EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 8)), "CF F0 E8 E2 E5 F2 0D 0A");
+  EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, 8)), "CF F0 E8 E2 E5 F2 0D 0A");
 
   std::string upper;
   for (int c = 0xC0; c <= 0xFF; ++c) upper += char(c);
@@ -238,7 +228,7 @@ TEST_F(MainWindowTest, ServerSendsToEveryClientAndListsThemInOrder) {
 
   SetMemo("ab\r\ncd");
   Send();
-  for (auto peer : {a, b, c}) EXPECT_EQ(Hex(test_peer::ReceiveExactly(peer, 8)), "61 62 0D 0A 63 64 0D 0A");
+  for (auto peer : {a, b, c}) EXPECT_EQ(AsHex(test_peer::ReceiveExactly(peer, 8)), "61 62 0D 0A 63 64 0D 0A");
 
   ASSERT_TRUE(test_peer::Send(b, "hello"));
   ASSERT_TRUE(ui_test::WaitFor([&] { return LogText() == "hello"; }));

@@ -8,6 +8,7 @@
 
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "tests/support/bare_window_fixture.h"
 
 namespace {
 
@@ -39,17 +40,11 @@ class Watcher final : public ui::Events {
   std::vector<std::string>& journal_;
 };
 
-class Controls : public testing::Test {
+class Controls : public BareWindowTest {
  protected:
   void SetUp() override {
-    window = ui::Create(ui::Kind::MainWindow, nullptr, nullptr);
-    ui::SetBounds(window, {50, 50, 600, 400});
-    ui::SetVisible(window, true);
-    ui::ProcessPendingEvents();
-  }
-  void TearDown() override {
-    ui::Destroy(window);
-    ui::ProcessPendingEvents();
+    MakeWindow({50, 50, 600, 400});
+    Show();
   }
   // A shown control whose events go to a watcher of the given name.
   Watcher& Make(ui::Kind kind, ui::Control* parent, const ui::Rect& r, const std::string& name,
@@ -63,7 +58,6 @@ class Controls : public testing::Test {
     return w;
   }
 
-  ui::Control* window = nullptr;
   std::vector<std::string> journal;
   std::vector<std::unique_ptr<Watcher>> watchers;
 };

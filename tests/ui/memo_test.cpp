@@ -6,6 +6,7 @@
 
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "tests/support/bare_window_fixture.h"
 
 namespace {
 
@@ -22,18 +23,12 @@ struct MemoEvents : ui::Events {
 };
 
 // A shown window holding one memo of 200 x 120 pixels.
-class MemoTest : public testing::Test {
+class MemoTest : public BareWindowTest {
  protected:
   void SetUp() override {
-    window = ui::Create(ui::Kind::MainWindow, nullptr, nullptr);
-    ui::SetBounds(window, {40, 40, 600, 400});
+    MakeWindow({40, 40, 600, 400});
     memo = MakeMemo(window, {10, 10, 200, 120}, &events);
-    ui::SetVisible(window, true);
-    ui::ProcessPendingEvents();
-  }
-  void TearDown() override {
-    ui::Destroy(window);
-    ui::ProcessPendingEvents();
+    Show();
   }
   static ui::Control* MakeMemo(ui::Control* parent, const ui::Rect& r, ui::Events* events) {
     ui::Control* m = ui::Create(ui::Kind::Memo, parent, events);
@@ -50,7 +45,6 @@ class MemoTest : public testing::Test {
   }
 
   MemoEvents events;
-  ui::Control* window = nullptr;
   ui::Control* memo = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/log_limits.h"
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "tests/support/bare_window_fixture.h"
 
 namespace {
 
@@ -40,26 +41,19 @@ std::string WithNewlines(const std::string& text) {
   return joined;
 }
 
-class RichEdit : public testing::Test {
+class RichEdit : public BareWindowTest {
  protected:
   void SetUp() override {
-    window = ui::Create(ui::Kind::MainWindow, nullptr, nullptr);
-    ui::SetBounds(window, {40, 40, 600, 400});
+    MakeWindow({40, 40, 600, 400});
     log = ui::Create(ui::Kind::RichEdit, window, &events);
     ui::SetFont(log, ui::Font{"MS Sans Serif", 8, 0, 0, 204});
     ui::SetBounds(log, {10, 10, 400, 200});
     ui::SetVisible(log, true);
-    ui::SetVisible(window, true);
-    ui::ProcessPendingEvents();
-  }
-  void TearDown() override {
-    ui::Destroy(window);
-    ui::ProcessPendingEvents();
+    Show();
   }
   std::vector<std::string> Shown() { return Lines(ui_test::VisibleText(log)); }
 
   LogEvents events;
-  ui::Control* window = nullptr;
   ui::Control* log = nullptr;
 };
 

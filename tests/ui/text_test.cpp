@@ -5,6 +5,7 @@
 
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "tests/support/bare_window_fixture.h"
 
 namespace {
 
@@ -17,17 +18,11 @@ std::string AllLetters() {
 const char* const AllLettersUtf8 =
     u8"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё";
 
-class RussianText : public testing::Test {
+class RussianText : public BareWindowTest {
  protected:
   void SetUp() override {
-    window = ui::Create(ui::Kind::MainWindow, nullptr, nullptr);
-    ui::SetBounds(window, {40, 40, 640, 400});
-    ui::SetVisible(window, true);
-    ui::ProcessPendingEvents();
-  }
-  void TearDown() override {
-    ui::Destroy(window);
-    ui::ProcessPendingEvents();
+    MakeWindow({40, 40, 640, 400});
+    Show();
   }
   ui::Control* Make(ui::Kind kind, int top) {
     ui::Control* c = ui::Create(kind, window, nullptr);
@@ -35,8 +30,6 @@ class RussianText : public testing::Test {
     ui::SetVisible(c, true);
     return c;
   }
-
-  ui::Control* window = nullptr;
 };
 
 TEST_F(RussianText, CaptionsAndTextsShowTheRightLetters) {

@@ -5,6 +5,7 @@
 
 #include "platform/ui.h"
 #include "platform/ui_test.h"
+#include "tests/support/bare_window_fixture.h"
 
 namespace {
 
@@ -33,20 +34,11 @@ struct WindowEvents : ui::Events, ui::Hook {
   }
 };
 
-class MainWindow : public testing::Test {
+class MainWindow : public BareWindowTest {
  protected:
   void SetUp() override {
-    window = ui::Create(ui::Kind::MainWindow, nullptr, &events);
+    MakeWindow({40, 30, 640, 480}, &events);
     ASSERT_NE(window, nullptr);
-    ui::SetBounds(window, {40, 30, 640, 480});
-  }
-  void TearDown() override {
-    ui::Destroy(window);
-    ui::ProcessPendingEvents();
-  }
-  void Show() {
-    ui::SetVisible(window, true);
-    ui::ProcessPendingEvents();
   }
   ui::Control* Child(ui::Kind kind, ui::Control* parent, const ui::Rect& r, bool visible = true) {
     ui::Control* c = ui::Create(kind, parent, nullptr);
@@ -56,7 +48,6 @@ class MainWindow : public testing::Test {
   }
 
   WindowEvents events;
-  ui::Control* window = nullptr;
 };
 
 TEST_F(MainWindow, IsCreatedHiddenWithItsBoundsAndClientArea) {

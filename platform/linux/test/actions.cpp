@@ -46,6 +46,19 @@ Qt::Key KeyOfCharacter(char32_t c) {
   return text.size() == 1 ? Qt::Key(text.at(0).unicode()) : Qt::Key_unknown;
 }
 
+// Notes the resize event that the widget gets once its window has taken a new size.
+class ResizeWatch : public QObject {
+ public:
+  explicit ResizeWatch(QWidget* widget) { widget->installEventFilter(this); }
+  bool Seen = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) Seen = true;
+    return false;
+  }
+};
+
 void Type(ui::Control* c, Qt::Key key, const QString& text) {
   if (QWindow* window = NativeWindowOf(c)) QTest::sendKeyEvent(QTest::Click, window, key, text, Qt::NoModifier);
 }
@@ -157,10 +170,18 @@ void ui_test::PasteText(ui::Control* c, const std::string& utf8) {
 
 void ui_test::Resize(ui::Control* window, int width, int height) {
   if (!window || window->kind != ui::Kind::MainWindow) return;
-  // The toolkit keeps the window within its minimum size, as when the user drags the frame.
-  window->widget->resize(width, height);
+  QWidget* widget = window->widget;
+  QWindow* native = NativeWindowOf(window);
+  if (!native) return;
+  // The window system keeps the window within the limits the window asks for, as when the user
+  // drags the frame; the window hears of its new size through the event loop.
+  const QSize size = QSize(width, height).expandedTo(native->minimumSize()).boundedTo(native->maximumSize());
+  if (size != widget->size()) {
+    ResizeWatch watch(widget);
+    native->resize(size);
+    WaitFor([&] { return watch.Seen; }, 1000);
+  }
   ui::ProcessPendingEvents();
-  qtui::NotifyResized(window);
 }
 
 ui::Control* ui_test::Focused() { return qtui::ControlOf(QApplication::focusWidget()); }

@@ -135,11 +135,24 @@ class Terminal:
         self.refresh()  # the boxes move when the list of connections shows or hides
         box = self.check_box('n')
         for _ in range(2):
-            was = self.screen.checked(box)
-            answered = self.desktop.probe(*box.center(), region=box.rect, timeout_ms=60000) is not None
-            # What changed on the screen may be the pointer's hover over the box: its state tells.
-            if not answered or not until(lambda: self.screen.checked(box) != was, 30):
+            if self.click_box(box) is None:
                 raise RuntimeError('the window does not take a click')
+
+    def click_box(self, box, timeout_ms=60000):
+        """Clicks a check box: milliseconds until the window shows the click and has taken it, None when
+        it does not within the timeout. What changes first on the screen may be the pointer's hover, or
+        the focus frame of an earlier click, so the box's state tells when the click was taken; a
+        second click is then never given before the first was handled."""
+        was = self.screen.checked(box)
+        start = time.monotonic()
+        ms = self.desktop.probe(*box.center(), region=box.rect, timeout_ms=timeout_ms)
+        if ms is None:
+            return None
+        if self.screen.checked(box) != was:
+            return ms
+        if not until(lambda: self.screen.checked(box) != was, max(0.0, timeout_ms / 1000 - (time.monotonic() - start))):
+            return None
+        return (time.monotonic() - start) * 1000
 
     def wait_idle(self, timeout):
         """Waits until the program is idle (see Process.wait_idle), with the pointer put aside first
@@ -235,8 +248,8 @@ class Terminal:
     def response_ms(self, timeout_ms=60000, box='n'):
         """How long the window takes to show a click on a check box; a second click puts it back."""
         box = self.check_box(box)
-        first = self.desktop.probe(*box.center(), region=box.rect, timeout_ms=timeout_ms)
-        self.desktop.probe(*box.center(), region=box.rect, timeout_ms=timeout_ms)
+        first = self.click_box(box, timeout_ms)
+        self.click_box(box, timeout_ms)
         return first
 
     # What a user reads.

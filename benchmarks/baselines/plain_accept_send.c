@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     fds[1].fd = control, fds[1].events = POLLIN;
     for (int i = 0; i < count; i++) fds[i + 2].fd = clients[i], fds[i + 2].events = POLLIN;
     int listed = count;
-    if (poll(fds, (nfds_t)(listed + 2), -1) <= 0) {
+    if (poll(fds, (nfds_t)listed + 2, -1) <= 0) {
       free(fds);
       continue;
     }

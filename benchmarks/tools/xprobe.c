@@ -38,8 +38,8 @@ static XImage* grab(int x, int y, int w, int h) {
 }
 
 static int same(XImage* a, XImage* b) {
-  return a->bytes_per_line * a->height == b->bytes_per_line * b->height &&
-         memcmp(a->data, b->data, a->bytes_per_line * a->height) == 0;
+  size_t size = (size_t)a->bytes_per_line * a->height;
+  return size == (size_t)b->bytes_per_line * b->height && memcmp(a->data, b->data, size) == 0;
 }
 
 static void probe(int x, int y, int rx, int ry, int rw, int rh, double timeout) {

@@ -24,7 +24,7 @@ constexpr int ContinuationProperty = QTextFormat::UserProperty + 1;
 // and repaint.
 constexpr qint64 TurnTime = 12;  // milliseconds
 // Most characters one insert hands to the view.
-constexpr qsizetype SliceLength = 64 * 1024;
+constexpr qsizetype SliceLength = qsizetype(64) * 1024;
 
 // Text of [from, to) of the document with only the real line ends, as '\n'.
 QString TextBetween(const QTextDocument* doc, int from, int to) {

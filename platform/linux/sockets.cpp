@@ -111,8 +111,9 @@ sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE, Accept
       return NoHandle;
     }
   }
-  if (error == EAGAIN || error == EWOULDBLOCK) {
-    outcome = Accepted::NonePending;
+  if (error == EAGAIN || error == EWOULDBLOCK || error == EINVAL || error == EBADF || error == ENOTSOCK ||
+      error == EOPNOTSUPP) {
+    outcome = Accepted::NonePending;  // none waits, or not a listening socket (any more)
   } else if (Exhausted(error)) {
     // Not even the spare helped: wait for a descriptor rather than be told of the same connection
     // at every turn.
@@ -121,8 +122,6 @@ sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE, Accept
       w->Starve();
       starved.push_back(listener);
     }
-  } else if (error == EINVAL || error == EBADF || error == ENOTSOCK || error == EOPNOTSUPP) {
-    outcome = Accepted::NonePending;  // not a listening socket (any more)
   } else {
     outcome = Accepted::Failed;  // that connection broke before it was taken (ECONNABORTED and the like)
   }

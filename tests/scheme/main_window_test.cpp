@@ -191,7 +191,7 @@ TEST_F(MainWindowTest, RussianTextTravelsAsWindows1251) {
   std::string upper;
   for (int c = 0xC0; c <= 0xFF; ++c) upper += char(c);
   ASSERT_TRUE(test_peer::Send(peer, upper + "\xA8\xB8"));
-  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText().size() >= 2u * 66; }));
+  ASSERT_TRUE(ui_test::WaitFor([&] { return LogText().size() >= size_t(2) * 66; }));
   EXPECT_EQ(LogText(), u8"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё");
   EXPECT_EQ(ui_test::RichRuns(reception->Log->Handle()).at(0).Color, 0u) << "the client's text is black";
   test_peer::Close(peer);

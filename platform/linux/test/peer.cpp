@@ -197,7 +197,7 @@ bool test_peer::LimitDescriptors(int headroom) {
     closedir(d);
   }
   rlimit limit{};
-  limit.rlim_cur = limit.rlim_max = rlim_t(highest + 1 + headroom);
+  limit.rlim_cur = limit.rlim_max = rlim_t(highest) + 1 + rlim_t(headroom);
   return setrlimit(RLIMIT_NOFILE, &limit) == 0;
 }
 

@@ -114,6 +114,7 @@ std::string KeyName(int vk) {
 // Runs a tool to its end; true when it succeeded.
 bool RunTool(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = fork();

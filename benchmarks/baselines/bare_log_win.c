@@ -4,6 +4,7 @@
 //   bare_log PORT [nocap]     connects to 127.0.0.1:PORT
 #include <windows.h>
 #include <winsock.h>
+
 #include <richedit.h>
 #include <stdlib.h>
 #include <string.h>

@@ -14,6 +14,7 @@
 //   focus H       -> "focus F" (the window with the keyboard focus in the thread of window H, or 0)
 //   quit
 #include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>

@@ -2,6 +2,7 @@
 #include <winsock.h>
 // After windows.h: the ICMP library's headers rely on its types.
 #include <ipexport.h>
+
 #include <icmpapi.h>
 
 #include <cstring>

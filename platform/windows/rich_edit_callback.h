@@ -1,6 +1,7 @@
 #pragma once
 // The object callback every rich-edit log carries, so the control supports embedded objects.
 #include <windows.h>
+
 #include <richole.h>
 
 namespace win {

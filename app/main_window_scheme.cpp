@@ -1,8 +1,8 @@
 #include "app/main_window_scheme.h"
 
 #include "scheme/connection/controller_panel.h"
-#include "scheme/exchange/reception_group.h"
 #include "scheme/exchange/exchange_panel.h"
+#include "scheme/exchange/reception_group.h"
 
 MainWindowScheme::MainWindowScheme() {
   Window = Make<MainWindow>();
@@ -23,13 +23,13 @@ MainWindowScheme::MainWindowScheme() {
   SizeLimiter->MaxLeft = 0, SizeLimiter->MaxTop = 0;
   SizeLimiter->Attach();
 
-  ControllerBox->Outputs[0] = LinkTo<&Container::PortEvent>(ReceptionBox, 0);  // Incoming
-  ControllerBox->Outputs[1] = LinkTo<&Container::PortEvent>(ExchangeBox, 1);   // ListReset
-  ControllerBox->Outputs[2] = LinkTo<&Container::PortEvent>(ExchangeBox, 0);   // ListItem
-  ControllerBox->Outputs[3] = LinkTo<&Container::PortEvent>(ExchangeBox, 2);   // LinkState
-  ExchangeBox->Outputs[0] = LinkTo<&Container::PortEvent>(ControllerBox, 0);   // Transmit
-  ExchangeBox->DataInputs[0] = LinkTo<&Container::PortData>(ControllerBox, 0); // Role
-  ExchangeBox->DataInputs[1] = LinkTo<&Container::PortData>(ControllerBox, 1); // ConnectionCount
+  ControllerBox->Outputs[0] = LinkTo<&Container::PortEvent>(ReceptionBox, 0);   // Incoming
+  ControllerBox->Outputs[1] = LinkTo<&Container::PortEvent>(ExchangeBox, 1);    // ListReset
+  ControllerBox->Outputs[2] = LinkTo<&Container::PortEvent>(ExchangeBox, 0);    // ListItem
+  ControllerBox->Outputs[3] = LinkTo<&Container::PortEvent>(ExchangeBox, 2);    // LinkState
+  ExchangeBox->Outputs[0] = LinkTo<&Container::PortEvent>(ControllerBox, 0);    // Transmit
+  ExchangeBox->DataInputs[0] = LinkTo<&Container::PortData>(ControllerBox, 0);  // Role
+  ExchangeBox->DataInputs[1] = LinkTo<&Container::PortData>(ControllerBox, 1);  // ConnectionCount
 
   ControllerBox->SetFactory(ChildFactory<ControllerPanel>);
   ExchangeBox->SetFactory(ChildFactory<ExchangePanel>);

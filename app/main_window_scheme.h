@@ -2,9 +2,9 @@
 // The main window: the controller panel, the exchange panel and the reception group from top to
 // bottom, and the wiring of their ports.
 #include "elements/box_layout.h"
+#include "elements/container.h"
 #include "elements/main_window.h"
 #include "elements/size_limits.h"
-#include "elements/container.h"
 
 class MainWindowScheme : public Scheme {
  public:

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
       endless.Add(word, 0);
     }
     // Reading shows everything that waits, so the timing starts from a quiet loop.
-    for (ControlElement* c : {static_cast<ControlElement*>(&list), static_cast<ControlElement*>(&log), static_cast<ControlElement*>(&endless)})
+    for (ControlElement* c : {static_cast<ControlElement*>(&list), static_cast<ControlElement*>(&log),
+                              static_cast<ControlElement*>(&endless)})
       ui::Text(c->Handle());
     double listCost = MicrosecondsPerAppend(batch, [&](int i) {
       Value line = MakeString("10.0.0." + std::to_string(i % 250));

@@ -26,5 +26,6 @@ void AlignChildren(const ui::Rect& area, std::vector<AlignItem>& items) {
     }
   }
   for (auto& item : items)
-    if (item.Align == Alignment::Client) item.Bounds = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    if (item.Align == Alignment::Client)
+      item.Bounds = {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }

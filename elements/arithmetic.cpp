@@ -16,21 +16,34 @@ int64_t Nearest(double x) {
 
 bool Calculate(Arithmetic::Operation operation, double a, double b, double& result) {
   switch (operation) {
-    case Arithmetic::Operation::Add: result = a + b; return true;
-    case Arithmetic::Operation::Subtract: result = a - b; return true;
-    case Arithmetic::Operation::Multiply: result = a * b; return true;
+    case Arithmetic::Operation::Add:
+      result = a + b;
+      return true;
+    case Arithmetic::Operation::Subtract:
+      result = a - b;
+      return true;
+    case Arithmetic::Operation::Multiply:
+      result = a * b;
+      return true;
     case Arithmetic::Operation::Divide:
       if (b == 0.0) return false;
       result = a / b;
       return true;
-    case Arithmetic::Operation::And: result = double(Nearest(a) & Nearest(b)); return true;
-    case Arithmetic::Operation::Or: result = double(Nearest(a) | Nearest(b)); return true;
-    case Arithmetic::Operation::Xor: result = double(Nearest(a) ^ Nearest(b)); return true;
+    case Arithmetic::Operation::And:
+      result = double(Nearest(a) & Nearest(b));
+      return true;
+    case Arithmetic::Operation::Or:
+      result = double(Nearest(a) | Nearest(b));
+      return true;
+    case Arithmetic::Operation::Xor:
+      result = double(Nearest(a) ^ Nearest(b));
+      return true;
     case Arithmetic::Operation::Modulo:
       if (Nearest(b) == 0) return false;
       result = double(Nearest(a) % Nearest(b));
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -10,8 +10,9 @@ BoxLayout::~BoxLayout() {
 
 void BoxLayout::Add(ControlElement* member) {
   auto designed = [this](const ControlElement* c) { return vertical_ ? c->Top : c->Left; };
-  auto at = std::upper_bound(members_.begin(), members_.end(), member,
-                             [&](const ControlElement* a, const ControlElement* b) { return designed(a) < designed(b); });
+  auto at =
+      std::upper_bound(members_.begin(), members_.end(), member,
+                       [&](const ControlElement* a, const ControlElement* b) { return designed(a) < designed(b); });
   members_.insert(at, member);
   if (attached_) Arrange();
 }

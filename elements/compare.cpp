@@ -7,13 +7,20 @@ namespace {
 template <class T>
 bool CompareAs(const T& a, const T& b, Compare::Comparison comparison) {
   switch (comparison) {
-    case Compare::Comparison::Equal: return a == b;
-    case Compare::Comparison::Less: return a < b;
-    case Compare::Comparison::Greater: return b < a;
-    case Compare::Comparison::LessOrEqual: return !(b < a);
-    case Compare::Comparison::GreaterOrEqual: return !(a < b);
-    case Compare::Comparison::NotEqual: return !(a == b);
-    default: return false;
+    case Compare::Comparison::Equal:
+      return a == b;
+    case Compare::Comparison::Less:
+      return a < b;
+    case Compare::Comparison::Greater:
+      return b < a;
+    case Compare::Comparison::LessOrEqual:
+      return !(b < a);
+    case Compare::Comparison::GreaterOrEqual:
+      return !(a < b);
+    case Compare::Comparison::NotEqual:
+      return !(a == b);
+    default:
+      return false;
   }
 }
 
@@ -21,9 +28,12 @@ bool CompareAs(const T& a, const T& b, Compare::Comparison comparison) {
 
 bool CompareValues(const Value& first, const Value& second, Compare::Comparison comparison) {
   switch (first.KindOf()) {
-    case KindString: return CompareAs(first.StrValue, AsText(second), comparison);
-    case KindReal: return CompareAs(first.RealValue, AsReal(second), comparison);
-    default: return CompareAs(AsInteger(first), AsInteger(second), comparison);
+    case KindString:
+      return CompareAs(first.StrValue, AsText(second), comparison);
+    case KindReal:
+      return CompareAs(first.RealValue, AsReal(second), comparison);
+    default:
+      return CompareAs(AsInteger(first), AsInteger(second), comparison);
   }
 }
 

@@ -28,8 +28,8 @@ class Container {
   Scheme* ParentScheme = nullptr;
 
   void SetFactory(SchemeFactory factory);
-  void PortEvent(Value& value, uint16_t index);  // container input: into the child
-  void PortData(Value& answer, uint16_t index);  // container data output: read from the child
+  void PortEvent(Value& value, uint16_t index);        // container input: into the child
+  void PortData(Value& answer, uint16_t index);        // container data output: read from the child
   ChildScheme* Built() const { return child_.get(); }  // null until built
 
  private:

@@ -83,9 +83,12 @@ ui::Rect ControlElement::AlignArea() const {
   int w = 0, h = 0;
   ui::ClientSize(handle_, w, h);
   switch (kind_) {
-    case ui::Kind::Panel: return {1, 1, w - 2, h - 2};         // border in the panel's own colour
-    case ui::Kind::GroupBox: return {2, 15, w - 4, h - 17};  // frame and caption
-    default: return {0, 0, w, h};
+    case ui::Kind::Panel:
+      return {1, 1, w - 2, h - 2};  // border in the panel's own colour
+    case ui::Kind::GroupBox:
+      return {2, 15, w - 4, h - 17};  // frame and caption
+    default:
+      return {0, 0, w, h};
   }
 }
 

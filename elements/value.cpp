@@ -92,41 +92,56 @@ static std::string RealText(double x) {
 
 std::string AsText(const Value& value) {
   switch (value.KindOf()) {
-    case KindInteger: return std::to_string(value.IntValue);
-    case KindString: return value.StrValue;
-    case KindReal: return RealText(value.RealValue);
-    default: return std::string();
+    case KindInteger:
+      return std::to_string(value.IntValue);
+    case KindString:
+      return value.StrValue;
+    case KindReal:
+      return RealText(value.RealValue);
+    default:
+      return std::string();
   }
 }
 
 int32_t AsInteger(const Value& value) {
   switch (value.KindOf()) {
-    case KindInteger: return value.IntValue;
-    case KindString: return ParseInteger(value.StrValue);
-    case KindReal: return RoundToInteger(value.RealValue);
-    default: return 0;
+    case KindInteger:
+      return value.IntValue;
+    case KindString:
+      return ParseInteger(value.StrValue);
+    case KindReal:
+      return RoundToInteger(value.RealValue);
+    default:
+      return 0;
   }
 }
 
 double AsReal(const Value& value) {
   switch (value.KindOf()) {
-    case KindInteger: return value.IntValue;
-    case KindString: return ParseReal(value.StrValue);
-    case KindReal: return value.RealValue;
-    default: return 0.0;
+    case KindInteger:
+      return value.IntValue;
+    case KindString:
+      return ParseReal(value.StrValue);
+    case KindReal:
+      return value.RealValue;
+    default:
+      return 0.0;
   }
 }
 
 int32_t AsIndex(const Value& value) {
   switch (value.KindOf()) {
-    case KindInteger: return value.IntValue;
+    case KindInteger:
+      return value.IntValue;
     case KindString: {
       if (value.StrValue.empty()) return -1;
       int32_t n = ParseInteger(value.StrValue);
       return (n != 0 || value.StrValue[0] == '0') ? n : -1;
     }
-    case KindReal: return RoundToInteger(value.RealValue);
-    default: return -1;
+    case KindReal:
+      return RoundToInteger(value.RealValue);
+    default:
+      return -1;
   }
 }
 

@@ -22,11 +22,11 @@ class Socket {
     Proc Function = nullptr;
   };
 
-  Callback<ReadProc> OnRead;            // a chunk of bytes arrived on this socket
-  Callback<SocketProc> OnOpen;          // Bind or Connect succeeded
-  Callback<SocketProc> OnClose;         // Close closed this socket's handle
-  Callback<SocketProc> OnAccept;        // this listening socket accepted a connection
-  Callback<SocketProc> OnClientClose;   // a socket accepted by this one was closed
+  Callback<ReadProc> OnRead;           // a chunk of bytes arrived on this socket
+  Callback<SocketProc> OnOpen;         // Bind or Connect succeeded
+  Callback<SocketProc> OnClose;        // Close closed this socket's handle
+  Callback<SocketProc> OnAccept;       // this listening socket accepted a connection
+  Callback<SocketProc> OnClientClose;  // a socket accepted by this one was closed
 
   // A new idle socket; the first one starts the socket library and the notification window.
   static std::unique_ptr<Socket> Create();
@@ -42,8 +42,8 @@ class Socket {
   // again, and later writes queue behind it. Returns at once.
   void Write(const void* bytes, int32_t count);
   void Close();
-  void CloseClients();                 // every accepted socket, the last accepted first
-  void CloseClient(Socket* client);   // closes and destroys one socket that this one accepted
+  void CloseClients();               // every accepted socket, the last accepted first
+  void CloseClient(Socket* client);  // closes and destroys one socket that this one accepted
 
   int32_t ClientCount() const { return int32_t(clients_.size()); }
   Socket* ClientAt(int32_t index) const;
@@ -73,13 +73,13 @@ class Socket {
   size_t SendNow(const uint8_t* bytes, size_t count, bool& blocked);
   void DropPending();
 
-  Socket* parent_ = nullptr;        // while this accepted socket is in its listener's client list
-  std::vector<Socket*> clients_;    // accepted and still open, in order of acceptance; owned
+  Socket* parent_ = nullptr;      // while this accepted socket is in its listener's client list
+  std::vector<Socket*> clients_;  // accepted and still open, in order of acceptance; owned
   sockets::Handle handle_ = sockets::NoHandle;
-  unsigned opened_ = 0;              // counts handles taken: a reopened socket may get the same value
+  unsigned opened_ = 0;  // counts handles taken: a reopened socket may get the same value
   bool writeBlocked_ = false;
   std::string address_;
-  std::vector<uint8_t> pending_;     // bytes waiting for the socket to take them, from pendingStart_
+  std::vector<uint8_t> pending_;  // bytes waiting for the socket to take them, from pendingStart_
   size_t pendingStart_ = 0;
   std::list<Socket*>::iterator listEntry_;  // in SocketList
   Lifetime life_;  // ends after the destructor's body: the calls it makes still find the socket alive

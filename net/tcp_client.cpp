@@ -51,9 +51,7 @@ void TcpClient::Send(Value& value, uint16_t) {
   outgoing.WriteTo([socket](const uint8_t* bytes, int32_t count) { socket->Write(bytes, count); });
 }
 
-void TcpClient::SocketOpened(void* context, Socket*) {
-  FireNull(static_cast<TcpClient*>(context)->Connected);
-}
+void TcpClient::SocketOpened(void* context, Socket*) { FireNull(static_cast<TcpClient*>(context)->Connected); }
 
 void TcpClient::SocketClosed(void* context, Socket*) {
   auto* client = static_cast<TcpClient*>(context);

@@ -78,13 +78,9 @@ void TcpServer::Clients(Value& answer, uint16_t) {
   answer = MakeArray(clientsArray_.get());
 }
 
-void TcpServer::SocketOpened(void* context, Socket*) {
-  FireNull(static_cast<TcpServer*>(context)->Opened);
-}
+void TcpServer::SocketOpened(void* context, Socket*) { FireNull(static_cast<TcpServer*>(context)->Opened); }
 
-void TcpServer::SocketClosed(void* context, Socket*) {
-  FireNull(static_cast<TcpServer*>(context)->Closed);
-}
+void TcpServer::SocketClosed(void* context, Socket*) { FireNull(static_cast<TcpServer*>(context)->Closed); }
 
 void TcpServer::ClientAccepted(void* context, Socket* client) {
   FireString(static_cast<TcpServer*>(context)->ClientConnected, client->Address());

@@ -112,7 +112,7 @@ void ValueDecoder::Scalar(size_t width, const uint8_t* bytes, size_t count, Sink
 }
 
 ValueDecoder::Result ValueDecoder::Streams(const uint8_t* bytes, size_t count, Sink& sink,
-                                              const Lifetime::Guard& feed) {
+                                           const Lifetime::Guard& feed) {
   while (count > 0) {
     if (!pendingStream_) {
       size_t take = std::min<size_t>(4u - lengthBytes_, count);

@@ -23,7 +23,7 @@ class OutgoingValue {
 
  private:
   DataType type_;
-  std::string bytes_;        // Integer, String, Real
+  std::string bytes_;         // Integer, String, Real
   Stream* stream_ = nullptr;  // Stream: the caller's, not owned
 };
 

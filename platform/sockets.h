@@ -41,11 +41,11 @@ void Listen(Handle h, int backlog);                         // backlog: at most 
 bool Connect(Handle h, uint16_t port, uint32_t addressBE);  // blocking
 // What became of one call of Accept.
 enum class Accepted {
-  Connection,  // a new connection's handle
+  Connection,   // a new connection's handle
   NonePending,  // nothing waits now: the next FD_ACCEPT tells of more
-  Refused,  // no descriptor was left: that pending connection was closed at once, the peer sees it end
-  Failed,   // that pending connection failed before it was taken; others may wait behind it
-  Starved,  // no descriptor was left, nor a spare: FD_ACCEPT waits until a handle of this layer closes
+  Refused,      // no descriptor was left: that pending connection was closed at once, the peer sees it end
+  Failed,       // that pending connection failed before it was taken; others may wait behind it
+  Starved,      // no descriptor was left, nor a spare: FD_ACCEPT waits until a handle of this layer closes
 };
 // Never leaves a connection pending that it could not take, so a lack of descriptors does not bring
 // the FD_ACCEPT of the same connection again (the layer keeps one spare descriptor for that). NoHandle

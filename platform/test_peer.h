@@ -17,7 +17,7 @@ uint16_t LocalPort(Socket s);
 // address gets it (a port free on 127.0.0.1 may be a peer's own port on 127.0.0.2). It lies below the
 // range the system hands out to outgoing connections, so no peer of any process takes it meanwhile.
 uint16_t FreePort();
-bool PortFree(uint16_t port);  // nothing holds it on any local address now
+bool PortFree(uint16_t port);                           // nothing holds it on any local address now
 Socket Accept(Socket listener, int timeoutMs = 10000);  // None when no connection came in time
 // From `from` (any 127.x.y.z, so that clients can be told apart by address) to 127.0.0.1:port.
 // None when refused or not done in time.

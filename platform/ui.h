@@ -20,18 +20,18 @@ enum class Kind : uint8_t {
   Button,       // push button, never a default button
   RadioButton,  // radio buttons sharing a parent form one group
   CheckBox,
-  Memo,         // multi-line edit, wraps at its width, vertical scroll bar only
-  RichEdit,     // read-only rich-text log, wraps, vertical scroll bar only
+  Memo,      // multi-line edit, wraps at its width, vertical scroll bar only
+  RichEdit,  // read-only rich-text log, wraps, vertical scroll bar only
 };
 
 enum class SysColor : uint8_t { ButtonFace, Window };
 
 struct Font {
-  std::string Name;      // Windows-1251
-  uint8_t Size = 8;      // points
-  uint8_t Style = 0;     // Style bits
-  uint32_t Color = 0;    // colour reference: red in the lowest byte
-  uint8_t Charset = 1;   // 1 default, 204 Cyrillic
+  std::string Name;     // Windows-1251
+  uint8_t Size = 8;     // points
+  uint8_t Style = 0;    // Style bits
+  uint32_t Color = 0;   // colour reference: red in the lowest byte
+  uint8_t Charset = 1;  // 1 default, 204 Cyrillic
 };
 
 // Style bits of a font, and of the log's text (all but strike-out).
@@ -49,14 +49,14 @@ constexpr unsigned ModShift = 1, ModCtrl = 2, ModAlt = 4;
 // Windows virtual-key codes are used on both builds. A letter or digit key's code is the character
 // code of its capital or digit; the other keys have these.
 constexpr int VkBack = 8, VkTab = 9, VkClear = 12, VkReturn = 13, VkShift = 16, VkControl = 17, VkAlt = 18,
-              VkPause = 19, VkCapsLock = 20, VkEscape = 27, VkSpace = 32, VkPageUp = 33, VkPageDown = 34,
-              VkEnd = 35, VkHome = 36, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40, VkSelect = 41,
-              VkPrint = 42, VkExecute = 43, VkPrintScreen = 44, VkInsert = 45, VkDelete = 46, VkHelp = 47,
-              VkLeftWin = 91, VkApps = 93, VkSleep = 95, VkNumLock = 144, VkScrollLock = 145,
-              VkLeftShift = 160, VkLeftControl = 162, VkLeftAlt = 164;
+              VkPause = 19, VkCapsLock = 20, VkEscape = 27, VkSpace = 32, VkPageUp = 33, VkPageDown = 34, VkEnd = 35,
+              VkHome = 36, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40, VkSelect = 41, VkPrint = 42,
+              VkExecute = 43, VkPrintScreen = 44, VkInsert = 45, VkDelete = 46, VkHelp = 47, VkLeftWin = 91,
+              VkApps = 93, VkSleep = 95, VkNumLock = 144, VkScrollLock = 145, VkLeftShift = 160, VkLeftControl = 162,
+              VkLeftAlt = 164;
 // The keypad: its digits follow VkNumpad0, then its other keys.
-constexpr int VkNumpad0 = 96, VkMultiply = 106, VkAdd = 107, VkSeparator = 108, VkSubtract = 109,
-              VkDecimal = 110, VkDivide = 111;
+constexpr int VkNumpad0 = 96, VkMultiply = 106, VkAdd = 107, VkSeparator = 108, VkSubtract = 109, VkDecimal = 110,
+              VkDivide = 111;
 // The function keys follow VkF1, up to F24.
 constexpr int VkF1 = 112, VkF2 = 113, VkF4 = 115, VkF6 = 117;
 // The keys of signs, named for the sign they bear unshifted on a US keyboard.
@@ -128,7 +128,7 @@ bool Visible(Control* control);
 void SetEnabled(Control* control, bool enabled);
 bool Enabled(Control* control);
 void SetTabOrder(Control* control, int order);
-void EnableKeyboardNavigation(Control* window);  // Tab / Shift+Tab move the focus in tab order
+void EnableKeyboardNavigation(Control* window);   // Tab / Shift+Tab move the focus in tab order
 void SetChecked(Control* control, bool checked);  // check box, radio button
 bool Checked(Control* control);
 void SetReadOnly(Control* control, bool readOnly);  // edit, memo
@@ -148,15 +148,14 @@ void RichAppend(Control* rich, const std::string& cp1251, uint32_t color, unsign
 void RichClear(Control* rich);
 
 // Main window.
-void SetIcon(Control* window);          // the program's icon "ICON0"
+void SetIcon(Control* window);             // the program's icon "ICON0"
 void ScreenSize(int& width, int& height);  // primary display
-void Close(Control* window);            // as if the user closed it (close query first)
+void Close(Control* window);               // as if the user closed it (close query first)
 
 unsigned ModifierState();  // the modifier bits held down now
 
 // Message boxes; a null owner means none. Returns when the user has closed the box.
 enum class BoxIcon : uint8_t { None, Information, Error };
-void MessageBox(Control* owner, const std::string& text, const std::string& caption, BoxIcon icon,
-                bool taskModal);
+void MessageBox(Control* owner, const std::string& text, const std::string& caption, BoxIcon icon, bool taskModal);
 
 }  // namespace ui

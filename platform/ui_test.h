@@ -17,7 +17,7 @@ void DoubleClick(ui::Control* control);
 void PressKey(ui::Control* control, int vk, unsigned mods = 0);
 void TypeText(ui::Control* control, const std::string& utf8);   // as typed, character by character
 void PasteText(ui::Control* control, const std::string& utf8);  // through the clipboard
-void Resize(ui::Control* window, int width, int height);  // as a user drags the frame (limits apply)
+void Resize(ui::Control* window, int width, int height);        // as a user drags the frame (limits apply)
 ui::Control* Focused();
 void Focus(ui::Control* control);
 

@@ -74,10 +74,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmd, int show) {
   wc.hCursor = LoadCursor(NULL, IDC_ARROW);
   wc.lpszClassName = L"BareLog";
   RegisterClassW(&wc);
-  HWND main = CreateWindowW(L"BareLog", L"bare log", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400,
-                            NULL, NULL, instance, NULL);
-  log_view = CreateWindowExW(0, MSFTEDIT_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
-                             0, 0, 600, 400, main, NULL, instance, NULL);
+  HWND main = CreateWindowW(L"BareLog", L"bare log", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400, NULL,
+                            NULL, instance, NULL);
+  log_view = CreateWindowExW(0, MSFTEDIT_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0,
+                             0, 600, 400, main, NULL, instance, NULL);
   SendMessageW(log_view, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
   ShowWindow(main, SW_SHOWNORMAL);
 

@@ -19,8 +19,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmd, int show) {
   wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
   wc.lpszClassName = L"MinimalWindow";
   RegisterClassW(&wc);
-  HWND main = CreateWindowW(L"MinimalWindow", L"minimal window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                            600, 400, NULL, NULL, instance, NULL);
+  HWND main = CreateWindowW(L"MinimalWindow", L"minimal window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 600,
+                            400, NULL, NULL, instance, NULL);
   ShowWindow(main, SW_SHOWNORMAL);
   MSG msg;
   while (GetMessageW(&msg, NULL, 0, 0) > 0) {

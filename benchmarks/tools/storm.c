@@ -151,9 +151,12 @@ int main(int argc, char** argv) {
           less += clients[i].state != 0;
           continue;
         }
-        if (clients[i].received == bytes) exact++;
-        else if (clients[i].received > bytes) more++;
-        else less++;
+        if (clients[i].received == bytes)
+          exact++;
+        else if (clients[i].received > bytes)
+          more++;
+        else
+          less++;
       }
       printf("received %d %d %d %.3f\n", exact, more, less, last);
     } else if (strncmp(line, "close", 5) == 0) {

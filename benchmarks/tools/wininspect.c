@@ -27,10 +27,14 @@ static void put_escaped(const wchar_t* text, int length) {
   WideCharToMultiByte(CP_UTF8, 0, text, length, utf8, size, NULL, NULL);
   for (int i = 0; i < size; i++) {
     char c = utf8[i];
-    if (c == '\\') fputs("\\\\", stdout);
-    else if (c == '\n') fputs("\\n", stdout);
-    else if (c == '\r') fputs("\\r", stdout);
-    else putchar(c);
+    if (c == '\\')
+      fputs("\\\\", stdout);
+    else if (c == '\n')
+      fputs("\\n", stdout);
+    else if (c == '\r')
+      fputs("\\r", stdout);
+    else
+      putchar(c);
   }
   free(utf8);
 }
@@ -166,8 +170,10 @@ int main(void) {
       DWORD pid = 0, count = 0;
       GetWindowThreadProcessId((HWND)(ULONG_PTR)h, &pid);
       HANDLE p = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
-      if (p && GetProcessHandleCount(p, &count)) printf("handles %lu\n", (unsigned long)count);
-      else puts("handles -1");
+      if (p && GetProcessHandleCount(p, &count))
+        printf("handles %lu\n", (unsigned long)count);
+      else
+        puts("handles -1");
       if (p) CloseHandle(p);
     } else if (sscanf(line, "clip %lu", &h) == 1) {
       char* utf8 = malloc(h + 1);

@@ -89,8 +89,9 @@ static long pid_of(Window w) {
   unsigned long n, left;
   unsigned char* data = NULL;
   long pid = 0;
-  if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format,
-                         &n, &left, &data) == Success && data) {
+  if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &n,
+                         &left, &data) == Success &&
+      data) {
     if (n == 1) pid = (long)*(unsigned long*)data;
     XFree(data);
   }

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsTextInput(ui::Kind kind) { return kind == ui::Kind::Edit || kind == ui::Kind::Memo || kind == ui::Kind::RichEdit; }
+bool IsTextInput(ui::Kind kind) {
+  return kind == ui::Kind::Edit || kind == ui::Kind::Memo || kind == ui::Kind::RichEdit;
+}
 
 struct FrameLook {
   QFrame::Shape Shape;
@@ -26,11 +28,16 @@ FrameLook LookOf(ui::Kind kind, int ctl3d, int edgeStyle) {
     return textView ? FrameLook{QFrame::StyledPanel, QFrame::Sunken, 1} : FrameLook{QFrame::NoFrame, QFrame::Plain, 0};
   }
   switch (edgeStyle) {
-    case ui::EdgeNone: return {QFrame::NoFrame, QFrame::Plain, 0};
-    case ui::EdgeStatic: return {QFrame::Panel, QFrame::Sunken, 1};
-    case ui::EdgeDialog: return {QFrame::Panel, QFrame::Raised, 3};
-    case ui::EdgeDialogClient: return {QFrame::Panel, QFrame::Raised, 4};
-    default: return {QFrame::WinPanel, QFrame::Sunken, 2};
+    case ui::EdgeNone:
+      return {QFrame::NoFrame, QFrame::Plain, 0};
+    case ui::EdgeStatic:
+      return {QFrame::Panel, QFrame::Sunken, 1};
+    case ui::EdgeDialog:
+      return {QFrame::Panel, QFrame::Raised, 3};
+    case ui::EdgeDialogClient:
+      return {QFrame::Panel, QFrame::Raised, 4};
+    default:
+      return {QFrame::WinPanel, QFrame::Sunken, 2};
   }
 }
 

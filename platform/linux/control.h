@@ -16,13 +16,13 @@ struct ui::Control {
   std::vector<Control*> children;  // in creation order
   std::vector<Hook*> hooks;
   int tabOrder = 0;
-  QSize reportedSize;         // the size the hooks last heard of
-  int settingText = 0;        // memo: changes of our own, not the user's
-  bool navigation = false;    // main window: Tab and Shift+Tab move the focus
-  bool inputOff = false;      // container: disabled, so neither it nor what it holds takes input
-  bool closed = false;        // main window: closed, and not shown again since
-  bool shownBefore = false;   // main window
-  Lifetime life;              // tells a call that ran element code whether the control outlived it
+  QSize reportedSize;        // the size the hooks last heard of
+  int settingText = 0;       // memo: changes of our own, not the user's
+  bool navigation = false;   // main window: Tab and Shift+Tab move the focus
+  bool inputOff = false;     // container: disabled, so neither it nor what it holds takes input
+  bool closed = false;       // main window: closed, and not shown again since
+  bool shownBefore = false;  // main window
+  Lifetime life;             // tells a call that ran element code whether the control outlived it
 };
 
 namespace qtui {
@@ -76,7 +76,7 @@ ui::Control* NextInTabOrder(ui::Control* from, bool forward);
 // when the window has no keyboard navigation, so the key is the control's own.
 bool MoveFocus(ui::Control* from, bool forward);
 
-void WatchInput(ui::Control* control);  // routes the widget's input to the control's events
+void WatchInput(ui::Control* control);                       // routes the widget's input to the control's events
 QWidget* MakeWidget(ui::Control* control, QWidget* parent);  // the widget of the control's kind
 
 }  // namespace qtui

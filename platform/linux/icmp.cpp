@@ -1,6 +1,6 @@
+#include <linux/icmp.h>  // not netinet/ip_icmp.h, whose struct icmp hides namespace icmp
 #include <netdb.h>
 #include <netinet/in.h>
-#include <linux/icmp.h>  // not netinet/ip_icmp.h, whose struct icmp hides namespace icmp
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,8 +46,7 @@ uint16_t Checksum(const uint8_t* bytes, size_t count) {
   return htons(uint16_t(~sum));
 }
 
-bool SendRequest(const EchoSocket& s, uint32_t addressBE, int dataSize, uint16_t identifier,
-                 uint16_t sequence) {
+bool SendRequest(const EchoSocket& s, uint32_t addressBE, int dataSize, uint16_t identifier, uint16_t sequence) {
   std::vector<uint8_t> packet(sizeof(icmphdr) + size_t(dataSize));
   icmphdr header{};
   header.type = ICMP_ECHO;
@@ -60,14 +59,13 @@ bool SendRequest(const EchoSocket& s, uint32_t addressBE, int dataSize, uint16_t
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = addressBE;
-  return sendto(s.fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                sizeof to) == ssize_t(packet.size());
+  return sendto(s.fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+         ssize_t(packet.size());
 }
 
 // Only the reply to this request counts: on a raw socket the requests themselves (loopback) and
 // other programs' pings arrive too. A datagram socket gets only replies carrying its identifier.
-bool IsReplyTo(const EchoSocket& s, const uint8_t* packet, size_t length, uint16_t identifier,
-               uint16_t sequence) {
+bool IsReplyTo(const EchoSocket& s, const uint8_t* packet, size_t length, uint16_t identifier, uint16_t sequence) {
   size_t offset = 0;
   if (s.raw) {
     if (length < 1) return false;
@@ -103,8 +101,8 @@ bool icmp::Echo(uint32_t addressBE, int dataSize, uint32_t timeoutMs, uint32_t& 
     uint8_t packet[60 + sizeof(icmphdr)];  // the longest IP header and the ICMP header are enough
     sockaddr_in from{};
     socklen_t fromLength = sizeof from;
-    const ssize_t got = recvfrom(s.fd, packet, sizeof packet, MSG_DONTWAIT,
-                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
+    const ssize_t got =
+        recvfrom(s.fd, packet, sizeof packet, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return false;

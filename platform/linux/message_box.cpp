@@ -7,9 +7,12 @@ namespace {
 
 QMessageBox::Icon IconOf(ui::BoxIcon icon) {
   switch (icon) {
-    case ui::BoxIcon::Information: return QMessageBox::Information;
-    case ui::BoxIcon::Error: return QMessageBox::Critical;
-    default: return QMessageBox::NoIcon;
+    case ui::BoxIcon::Information:
+      return QMessageBox::Information;
+    case ui::BoxIcon::Error:
+      return QMessageBox::Critical;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -32,8 +35,7 @@ QString WithSystemLineBreaks(const QString& text) {
 
 }  // namespace
 
-void ui::MessageBox(Control* owner, const std::string& text, const std::string& caption, BoxIcon icon,
-                    bool taskModal) {
+void ui::MessageBox(Control* owner, const std::string& text, const std::string& caption, BoxIcon icon, bool taskModal) {
   QWidget* parent = owner ? owner->widget->window() : nullptr;
   QMessageBox box(IconOf(icon), qtui::FromCp1251(caption), WithSystemLineBreaks(qtui::FromCp1251(text)),
                   QMessageBox::Ok, parent);

@@ -10,8 +10,7 @@ uint64_t process_memory::PrivateBytes() {
   char line[128];
   while (std::fgets(line, sizeof line, status)) {
     unsigned long long value = 0;
-    if (std::sscanf(line, "RssAnon: %llu", &value) == 1 || std::sscanf(line, "VmSwap: %llu", &value) == 1)
-      kib += value;
+    if (std::sscanf(line, "RssAnon: %llu", &value) == 1 || std::sscanf(line, "VmSwap: %llu", &value) == 1) kib += value;
   }
   std::fclose(status);
   return kib * 1024;

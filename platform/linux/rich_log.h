@@ -50,11 +50,11 @@ class RichLog : public QPlainTextEdit {
   std::deque<Piece> pending_;
   qsizetype pendingLength_ = 0;
   QTimer slice_;
-  int cutWidth_ = -1;      // the width at which the long lines were last cut
-  QTimer recut_;           // after a resize, once the loop is idle
+  int cutWidth_ = -1;  // the width at which the long lines were last cut
+  QTimer recut_;       // after a resize, once the loop is idle
   // Positions of the cuts inside long lines, counted from the start of everything ever appended.
   std::deque<qint64> cuts_;
-  qint64 dropped_ = 0;     // characters dropped from the top so far
+  qint64 dropped_ = 0;  // characters dropped from the top so far
 };
 
 }  // namespace qtui

@@ -20,10 +20,10 @@ namespace {
 
 using sockets::Handle;
 
-int epollSet = -1;                    // every registered handle, while the notifier exists
+int epollSet = -1;  // every registered handle, while the notifier exists
 sockets::Dispatch dispatch = nullptr;
-unsigned notifierSerial = 0;          // changes whenever the notifier goes: a batch in hand stops
-uint32_t nextWatchSerial = 0;         // tells a handle's registration from an earlier one's
+unsigned notifierSerial = 0;   // changes whenever the notifier goes: a batch in hand stops
+uint32_t nextWatchSerial = 0;  // tells a handle's registration from an earlier one's
 std::unordered_map<Handle, std::unique_ptr<qtui::SocketWatch>> watches;
 
 }  // namespace
@@ -87,8 +87,7 @@ void qtui::SocketWatch::ReadReady(uint32_t events) {
 }
 
 void qtui::SocketWatch::WriteReady(uint32_t events) {
-  if (!writeArmed_ || !(mask_ & sockets::FdWrite) || closeReported_ ||
-      !(events & (EPOLLOUT | EPOLLHUP | EPOLLERR)))
+  if (!writeArmed_ || !(mask_ & sockets::FdWrite) || closeReported_ || !(events & (EPOLLOUT | EPOLLHUP | EPOLLERR)))
     return;
   writeArmed_ = false;
   Deliver(sockets::FdWrite);

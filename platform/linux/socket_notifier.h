@@ -68,7 +68,7 @@ void StartNotifier(sockets::Dispatch dispatch);  // the epoll set and the toolki
 void StopNotifier();                             // every watch goes with them
 bool NotifierRunning();
 SocketWatch* WatchOf(sockets::Handle h);  // null when the handle is not registered
-SocketWatch& Watch(sockets::Handle h);   // registered from now on, if it was not
+SocketWatch& Watch(sockets::Handle h);    // registered from now on, if it was not
 void Unwatch(sockets::Handle h);
 
 // The layer's own descriptors leave the standard ones free for whoever wants them back.

@@ -31,11 +31,16 @@ DWORD EdgeStyles(ui::Kind kind, int ctl3d, int edgeStyle) {
   if (ctl3d == ui::Ctl3dFlat) return 0;
   if (ctl3d != ui::Ctl3dSunken) return win::IsTextEntry(kind) ? WS_EX_CLIENTEDGE : 0;
   switch (edgeStyle) {
-    case ui::EdgeNone: return 0;
-    case ui::EdgeStatic: return WS_EX_STATICEDGE;
-    case ui::EdgeDialog: return WS_EX_DLGMODALFRAME;
-    case ui::EdgeDialogClient: return WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE;
-    default: return WS_EX_CLIENTEDGE;
+    case ui::EdgeNone:
+      return 0;
+    case ui::EdgeStatic:
+      return WS_EX_STATICEDGE;
+    case ui::EdgeDialog:
+      return WS_EX_DLGMODALFRAME;
+    case ui::EdgeDialogClient:
+      return WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE;
+    default:
+      return WS_EX_CLIENTEDGE;
   }
 }
 
@@ -58,9 +63,8 @@ void ui::SetFont(Control* control, const Font& font) {
   ReleaseDC(nullptr, screen);
   HFONT created = CreateFontW(height, 0, 0, 0, font.Style & StyleBold ? FW_BOLD : FW_NORMAL,
                               font.Style & StyleItalic ? TRUE : FALSE, font.Style & StyleUnderline ? TRUE : FALSE,
-                              font.Style & StyleStrikeOut ? TRUE : FALSE, font.Charset,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                              face.c_str());
+                              font.Style & StyleStrikeOut ? TRUE : FALSE, font.Charset, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
   if (!created) return;
   SendMessageW(control->Window, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
   if (control->Font) DeleteObject(control->Font);

@@ -35,14 +35,14 @@ struct ui::Control {
   bool SettingText = false;         // a change notification now comes from our own call
   bool ShownOnce = false;
   bool Destroyed = false;  // ui::Destroy is under way
-  Lifetime Life;  // tells a call that ran element code whether the control outlived it
+  Lifetime Life;           // tells a call that ran element code whether the control outlived it
   SIZE LastSize{0, 0};
   SIZE LastClientSize{0, 0};
   COLORREF Background = 0;
   HBRUSH BackgroundBrush = nullptr;  // system brush, never deleted
   COLORREF TextColor = 0;
-  int TopInset = 0;  // memo: blank pixels from its top edge above the text
-  HFONT Font = nullptr;  // owned
+  int TopInset = 0;                  // memo: blank pixels from its top edge above the text
+  HFONT Font = nullptr;              // owned
   bool LastAppendEndedInCr = false;  // rich edit: a LF opening the next append ends no second line
   // Rich edit: what the log shows, piece by piece, without the cuts below, so the newest part can be
   // shown again alone and its text read and copied as it came.

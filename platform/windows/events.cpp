@@ -200,8 +200,10 @@ bool win::SeesPendingAppends(UINT message) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_DESTROY:
-    case WM_NCDESTROY: return false;
-    default: return true;
+    case WM_NCDESTROY:
+      return false;
+    default:
+      return true;
   }
 }
 

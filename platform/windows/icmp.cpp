@@ -55,8 +55,8 @@ bool icmp::Echo(uint32_t addressBE, int dataSize, uint32_t timeoutMs, uint32_t& 
   // bytes the call fails even when the host answered.
   constexpr size_t ErrorRoom = 8;
   std::vector<char> reply(sizeof(ICMP_ECHO_REPLY) + size_t(dataSize) + ErrorRoom);
-  const DWORD replies = library.Send(handle, addressBE, request.data(), WORD(dataSize), nullptr,
-                                     reply.data(), DWORD(reply.size()), timeoutMs);
+  const DWORD replies = library.Send(handle, addressBE, request.data(), WORD(dataSize), nullptr, reply.data(),
+                                     DWORD(reply.size()), timeoutMs);
   library.Close(handle);
   if (replies == 0) return false;
   ICMP_ECHO_REPLY first;
@@ -67,8 +67,7 @@ bool icmp::Echo(uint32_t addressBE, int dataSize, uint32_t timeoutMs, uint32_t& 
 
 bool icmp::ResolveHost(const std::string& host, uint32_t& addressBE) {
   const hostent* entry = gethostbyname(host.c_str());
-  if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0])
-    return false;
+  if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) return false;
   std::memcpy(&addressBE, entry->h_addr_list[0], 4);
   return true;
 }

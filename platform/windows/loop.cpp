@@ -47,7 +47,6 @@ void win::MainWindowClosed(ui::Control* window) {
   if (mainWindow == window) EndMessageLoop();
 }
 
-
 void ui::RunMessageLoop() {
   // The logs' work runs only while nothing waits in the queue: posted messages come before input and
   // painting, so work that posted itself again would keep both waiting for as long as it lasts.

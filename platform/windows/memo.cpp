@@ -105,8 +105,7 @@ namespace {
 
 // Handed over at the latest when the message loop runs again, so the screen follows.
 void HandOverSoon(ui::Control* memo) {
-  if (memo->PendingAppend.empty() && !memo->PendingReplace)
-    PostMessageW(memo->Window, win::FlushAppendsMessage, 0, 0);
+  if (memo->PendingAppend.empty() && !memo->PendingReplace) PostMessageW(memo->Window, win::FlushAppendsMessage, 0, 0);
 }
 
 // The control's text is a zero-terminated string: nothing after a zero byte reaches it.
@@ -156,7 +155,8 @@ void win::FlushAppends(ui::Control* memo) {
   if (replace) {
     // Only where the new text leaves the shown one is the control's text changed.
     const std::wstring shown = win::WindowText(memo->Window);
-    const size_t same = size_t(std::mismatch(shown.begin(), shown.end(), text.begin(), text.end()).first - shown.begin());
+    const size_t same =
+        size_t(std::mismatch(shown.begin(), shown.end(), text.begin(), text.end()).first - shown.begin());
     if (same < shown.size() || same < text.size()) {
       SendMessageW(memo->Window, EM_SETSEL, WPARAM(same), LPARAM(shown.size()));
       SendMessageW(memo->Window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str() + same));

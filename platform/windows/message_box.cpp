@@ -5,8 +5,7 @@
 #include "platform/windows/codepage.h"
 #include "platform/windows/control.h"
 
-void ui::MessageBox(Control* owner, const std::string& text, const std::string& caption, BoxIcon icon,
-                    bool taskModal) {
+void ui::MessageBox(Control* owner, const std::string& text, const std::string& caption, BoxIcon icon, bool taskModal) {
   UINT type = MB_OK;
   if (icon == BoxIcon::Information) type |= MB_ICONINFORMATION;
   if (icon == BoxIcon::Error) type |= MB_ICONERROR;
@@ -14,5 +13,5 @@ void ui::MessageBox(Control* owner, const std::string& text, const std::string& 
   std::wstring wideCaption = win::WideFrom1251(caption);
   // Without a caption of its own the box shows the system's default title.
   ::MessageBoxW(owner ? owner->Window : nullptr, win::WideFrom1251(text).c_str(),
-              caption.empty() ? nullptr : wideCaption.c_str(), type);
+                caption.empty() ? nullptr : wideCaption.c_str(), type);
 }

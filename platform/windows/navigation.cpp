@@ -32,8 +32,10 @@ bool win::IsFocusable(const ui::Control* control) {
     case ui::Kind::RadioButton:
     case ui::Kind::CheckBox:
     case ui::Kind::Memo:
-    case ui::Kind::RichEdit: return true;
-    default: return false;
+    case ui::Kind::RichEdit:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -46,8 +46,8 @@ std::wstring ControlText(const std::string& shown) {
 
 // Adds text after the pieces, joined to the last one while the format is the same and it is
 // shorter than `limit`.
-void AddPiece(std::deque<win::LogPiece>& pieces, size_t& length, const wchar_t* text, size_t count,
-              COLORREF color, unsigned style, size_t limit) {
+void AddPiece(std::deque<win::LogPiece>& pieces, size_t& length, const wchar_t* text, size_t count, COLORREF color,
+              unsigned style, size_t limit) {
   length += count;
   while (count > 0) {
     size_t take;
@@ -236,8 +236,8 @@ void ShowNewestAgain(ui::Control* rich, size_t keep) {
   rich->PendingLogLength = rich->LogLength = 0;
   Renew(rich);
   for (const win::LogPiece& piece : all)
-    AddPiece(rich->PendingLog, rich->PendingLogLength, piece.Text.data(), piece.Text.size(), piece.Color,
-             piece.Style, SliceLength);
+    AddPiece(rich->PendingLog, rich->PendingLogLength, piece.Text.data(), piece.Text.size(), piece.Color, piece.Style,
+             SliceLength);
   AtWork(rich);
 }
 
@@ -406,14 +406,14 @@ bool win::ReadsLog(UINT message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_CHAR:
-    case WM_COPY: return true;
-    default: return (message >= EM_GETSEL && message <= EM_GETIMESTATUS) || (message >= WM_USER && message < WM_APP);
+    case WM_COPY:
+      return true;
+    default:
+      return (message >= EM_GETSEL && message <= EM_GETIMESTATUS) || (message >= WM_USER && message < WM_APP);
   }
 }
 
-bool win::CopiesLog(WPARAM vk) {
-  return ui::ModifierState() == ui::ModCtrl && (vk == 'C' || vk == ui::VkInsert);
-}
+bool win::CopiesLog(WPARAM vk) { return ui::ModifierState() == ui::ModCtrl && (vk == 'C' || vk == ui::VkInsert); }
 
 bool win::AnswerLogMessage(ui::Control* rich, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
@@ -435,7 +435,8 @@ bool win::AnswerLogMessage(ui::Control* rich, UINT message, WPARAM wParam, LPARA
       CopyLogSelection(rich);
       result = 0;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

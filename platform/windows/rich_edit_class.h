@@ -4,7 +4,7 @@
 
 namespace win {
 
-const wchar_t* RichEditClass();  // the rich-edit class that could be loaded
+const wchar_t* RichEditClass();                        // the rich-edit class that could be loaded
 void PrepareRichEdit(HWND rich, COLORREF background);  // object callback, no length limit, colour
 
 }  // namespace win

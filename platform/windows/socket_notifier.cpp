@@ -48,8 +48,8 @@ void win::StartNotifier(sockets::Dispatch d) {
   windowClass.hInstance = instance;
   windowClass.lpszClassName = "Socket";
   RegisterClassA(&windowClass);  // fails harmlessly when an earlier start left it registered
-  window = CreateWindowExA(WS_EX_TOOLWINDOW, "Socket", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           instance, nullptr);
+  window =
+      CreateWindowExA(WS_EX_TOOLWINDOW, "Socket", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
   dispatch = d;
 }
 
@@ -85,6 +85,4 @@ void win::DisownInherited(Handle h) {
   Fence(h);
 }
 
-void win::Post(Handle h, int event) {
-  PostMessageA(window, NotifyMessage, WPARAM(h), WSAMAKESELECTREPLY(event, 0));
-}
+void win::Post(Handle h, int event) { PostMessageA(window, NotifyMessage, WPARAM(h), WSAMAKESELECTREPLY(event, 0)); }

@@ -150,8 +150,7 @@ void sockets::AsyncSelect(Handle h, int mask) {
     // gets no FD_CLOSE of its own under Wine when it was reset: one is posted as WinSock would.
     char probe;
     int n = recv(SOCKET(h), &probe, 1, MSG_PEEK);
-    if (n == 0 || (n == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK))
-      win::Post(h, FD_CLOSE);
+    if (n == 0 || (n == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK)) win::Post(h, FD_CLOSE);
   }
 }
 

@@ -1,10 +1,9 @@
 #include "scheme/connection/controller_panel.h"
 
-#include "scheme/connection/settings_group.h"
 #include "scheme/connection/role_group.h"
+#include "scheme/connection/settings_group.h"
 
-ControllerPanel::ControllerPanel(Container* container, Scheme* parentScheme,
-                                                   ControlElement* parentControl) {
+ControllerPanel::ControllerPanel(Container* container, Scheme* parentScheme, ControlElement* parentControl) {
   PanelFrame = Make<Panel>(parentControl);
   PanelFrame->Place(0, 0, 830, 51);
   PanelFrame->Ctl3D = 1;
@@ -55,41 +54,41 @@ ControllerPanel::ControllerPanel(Container* container, Scheme* parentScheme,
   Client->Port = 0;
   Client->DataType = DataType::String;  // the bare bytes of the text
 
-  Ports->Inputs[0] = LinkTo<&Sequence::Run>(TransmitHub);                                    // 1
-  Ports->DataOutputs[0] = LinkTo<&Container::PortData>(RoleBox, 0);                     // 2
-  Ports->DataOutputs[1] = LinkTo<&TcpServer::Count>(Server);                              // 3
-  ConnectBranch->OnTrue = LinkTo<&TcpClient::Open>(Client);                               // 4
-  ConnectBranch->OnFalse = LinkTo<&TcpServer::Open>(Server);                              // 5
-  ConnectBranch->Op1Point = LinkTo<&Container::PortData>(RoleBox, 0);                   // 6
-  Server->Received = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);                            // 7
-  Server->ClientConnected = LinkTo<&Sequence::Run>(ListHub, 0);                             // 8
-  Server->ClientDisconnected = LinkTo<&Sequence::Run>(ListHub, 1);                          // 9
-  Server->PortPoint = LinkTo<&Container::PortData>(SettingsBox, 0);                     // 10
-  Server->Opened = LinkTo<&Substitute::Run>(UpValue);                                       // 11
-  Server->Closed = LinkTo<&Sequence::Run>(ClosedHub);                                       // 12
-  DisconnectBranch->OnTrue = LinkTo<&TcpClient::Close>(Client);                           // 13
-  DisconnectBranch->OnFalse = LinkTo<&TcpServer::Close>(Server);                          // 14
-  DisconnectBranch->Op1Point = LinkTo<&Container::PortData>(RoleBox, 0);                // 15
-  UpValue->OnResult = LinkTo<&Sequence::Run>(StateHub);                                    // 16
-  DownValue->OnResult = LinkTo<&Sequence::Run>(StateHub);                                  // 17
-  ClientEnum->OnItem = LinkTo<&PortBlock::RaiseOutput>(Ports, 2);                       // 18
-  ClientEnum->ArrayPoint = LinkTo<&TcpServer::Clients>(Server);                           // 19
-  ListHub->Outputs[0] = LinkTo<&PortBlock::RaiseOutput>(Ports, 1);                         // 20
-  ListHub->Outputs[1] = LinkTo<&ForEach::Run>(ClientEnum);                            // 21
-  TransmitHub->Outputs[0] = LinkTo<&TcpClient::Send>(Client);                             // 22
-  TransmitHub->Outputs[1] = LinkTo<&TcpServer::Send>(Server);                             // 23
-  ClosedHub->Outputs[0] = LinkTo<&Substitute::Run>(DownValue);                              // 24
-  ClosedHub->Outputs[1] = LinkTo<&Sequence::Run>(ListHub, 2);                               // 25
-  StateHub->Outputs[0] = LinkTo<&Arithmetic::Compute>(StateInverter);                        // 26
-  StateHub->Outputs[1] = LinkTo<&Container::PortEvent>(SettingsBox, 0);                 // 27
-  StateHub->Outputs[2] = LinkTo<&PortBlock::RaiseOutput>(Ports, 3);                        // 28
-  StateInverter->OnResult = LinkTo<&Container::PortEvent>(RoleBox, 0);               // 29
-  SettingsBox->Outputs[0] = LinkTo<&Compare::Test>(ConnectBranch);                    // 30
-  SettingsBox->Outputs[1] = LinkTo<&Compare::Test>(DisconnectBranch);                 // 31
-  Client->Received = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);                            // 32
-  Client->Connected = LinkTo<&Substitute::Run>(UpValue);                                    // 33
-  Client->Disconnected = LinkTo<&Substitute::Run>(DownValue);                               // 34
-  Client->PortPoint = LinkTo<&Container::PortData>(SettingsBox, 0);                     // 35
+  Ports->Inputs[0] = LinkTo<&Sequence::Run>(TransmitHub);                 // 1
+  Ports->DataOutputs[0] = LinkTo<&Container::PortData>(RoleBox, 0);       // 2
+  Ports->DataOutputs[1] = LinkTo<&TcpServer::Count>(Server);              // 3
+  ConnectBranch->OnTrue = LinkTo<&TcpClient::Open>(Client);               // 4
+  ConnectBranch->OnFalse = LinkTo<&TcpServer::Open>(Server);              // 5
+  ConnectBranch->Op1Point = LinkTo<&Container::PortData>(RoleBox, 0);     // 6
+  Server->Received = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);           // 7
+  Server->ClientConnected = LinkTo<&Sequence::Run>(ListHub, 0);           // 8
+  Server->ClientDisconnected = LinkTo<&Sequence::Run>(ListHub, 1);        // 9
+  Server->PortPoint = LinkTo<&Container::PortData>(SettingsBox, 0);       // 10
+  Server->Opened = LinkTo<&Substitute::Run>(UpValue);                     // 11
+  Server->Closed = LinkTo<&Sequence::Run>(ClosedHub);                     // 12
+  DisconnectBranch->OnTrue = LinkTo<&TcpClient::Close>(Client);           // 13
+  DisconnectBranch->OnFalse = LinkTo<&TcpServer::Close>(Server);          // 14
+  DisconnectBranch->Op1Point = LinkTo<&Container::PortData>(RoleBox, 0);  // 15
+  UpValue->OnResult = LinkTo<&Sequence::Run>(StateHub);                   // 16
+  DownValue->OnResult = LinkTo<&Sequence::Run>(StateHub);                 // 17
+  ClientEnum->OnItem = LinkTo<&PortBlock::RaiseOutput>(Ports, 2);         // 18
+  ClientEnum->ArrayPoint = LinkTo<&TcpServer::Clients>(Server);           // 19
+  ListHub->Outputs[0] = LinkTo<&PortBlock::RaiseOutput>(Ports, 1);        // 20
+  ListHub->Outputs[1] = LinkTo<&ForEach::Run>(ClientEnum);                // 21
+  TransmitHub->Outputs[0] = LinkTo<&TcpClient::Send>(Client);             // 22
+  TransmitHub->Outputs[1] = LinkTo<&TcpServer::Send>(Server);             // 23
+  ClosedHub->Outputs[0] = LinkTo<&Substitute::Run>(DownValue);            // 24
+  ClosedHub->Outputs[1] = LinkTo<&Sequence::Run>(ListHub, 2);             // 25
+  StateHub->Outputs[0] = LinkTo<&Arithmetic::Compute>(StateInverter);     // 26
+  StateHub->Outputs[1] = LinkTo<&Container::PortEvent>(SettingsBox, 0);   // 27
+  StateHub->Outputs[2] = LinkTo<&PortBlock::RaiseOutput>(Ports, 3);       // 28
+  StateInverter->OnResult = LinkTo<&Container::PortEvent>(RoleBox, 0);    // 29
+  SettingsBox->Outputs[0] = LinkTo<&Compare::Test>(ConnectBranch);        // 30
+  SettingsBox->Outputs[1] = LinkTo<&Compare::Test>(DisconnectBranch);     // 31
+  Client->Received = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);           // 32
+  Client->Connected = LinkTo<&Substitute::Run>(UpValue);                  // 33
+  Client->Disconnected = LinkTo<&Substitute::Run>(DownValue);             // 34
+  Client->PortPoint = LinkTo<&Container::PortData>(SettingsBox, 0);       // 35
 
   if (BoxLayout* layout = parentScheme->ChildLayout()) layout->Add(PanelFrame);
   SettingsBox->SetFactory(ChildFactory<SettingsGroup>);

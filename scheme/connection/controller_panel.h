@@ -2,14 +2,14 @@
 // The connection controller panel: the strip at the top of the window and the program's control logic.
 // It routes Connect and Disconnect to the TCP client or server by the role, turns their connection
 // events into one link state, locks the controls by it and re-sends the server's client list.
-#include "elements/box_layout.h"
-#include "elements/for_each.h"
-#include "elements/substitute.h"
-#include "elements/sequence.h"
-#include "elements/compare.h"
 #include "elements/arithmetic.h"
-#include "elements/panel.h"
+#include "elements/box_layout.h"
+#include "elements/compare.h"
 #include "elements/container.h"
+#include "elements/for_each.h"
+#include "elements/panel.h"
+#include "elements/sequence.h"
+#include "elements/substitute.h"
 #include "net/tcp_client.h"
 #include "net/tcp_server.h"
 

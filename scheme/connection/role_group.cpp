@@ -2,8 +2,7 @@
 
 #include "elements/box_layout.h"
 
-RoleGroup::RoleGroup(Container* container, Scheme* parentScheme,
-                                                         ControlElement* parentControl) {
+RoleGroup::RoleGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl) {
   RoleFrame = Make<GroupBox>(parentControl);
   RoleFrame->Caption = "\xD0\xEE\xEB\xFC";  // Роль
   RoleFrame->Place(1, 1, 72, 49);
@@ -33,12 +32,12 @@ RoleGroup::RoleGroup(Container* container, Scheme* parentScheme,
   ServerRoleValue = Make<Substitute>();
   ServerRoleValue->Data = MakeInteger(RoleServer);
 
-  Ports->Inputs[0] = LinkTo<&ControlElement::SetEnabled>(RoleFrame);                    // 1
-  Ports->DataOutputs[0] = LinkTo<&Store::Get>(RoleMemory);                  // 2
-  ClientRadio->OnClick = LinkTo<&Substitute::Run>(ClientRoleValue);           // 3
-  ServerRadio->OnClick = LinkTo<&Substitute::Run>(ServerRoleValue);           // 4
-  ClientRoleValue->OnResult = LinkTo<&Store::Set>(RoleMemory);            // 5
-  ServerRoleValue->OnResult = LinkTo<&Store::Set>(RoleMemory);            // 6
+  Ports->Inputs[0] = LinkTo<&ControlElement::SetEnabled>(RoleFrame);  // 1
+  Ports->DataOutputs[0] = LinkTo<&Store::Get>(RoleMemory);            // 2
+  ClientRadio->OnClick = LinkTo<&Substitute::Run>(ClientRoleValue);   // 3
+  ServerRadio->OnClick = LinkTo<&Substitute::Run>(ServerRoleValue);   // 4
+  ClientRoleValue->OnResult = LinkTo<&Store::Set>(RoleMemory);        // 5
+  ServerRoleValue->OnResult = LinkTo<&Store::Set>(RoleMemory);        // 6
 
   if (BoxLayout* layout = parentScheme->ChildLayout()) layout->Add(RoleFrame);
   ui::EnableKeyboardNavigation(RoleFrame->TopLevel()->Handle());

@@ -3,8 +3,7 @@
 #include "elements/box_layout.h"
 #include "platform/ui.h"
 
-SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme,
-                                                         ControlElement* parentControl) {
+SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl) {
   SettingsFrame = Make<GroupBox>(parentControl);
   SettingsFrame->Caption = "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8";  // Настройки
   SettingsFrame->Place(71, 1, 622, 49);
@@ -88,26 +87,26 @@ SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme,
       "\xD3\xE7\xE5\xEB \xED\xE5 \xED\xE0\xE9\xE4\xE5\xED \xE8\xEB\xE8 \xEF\xF0\xEE\xE1\xEB\xE5\xEC\xFB "
       "\xF1\xEE \xF1\xE2\xFF\xE7\xFC\xFE!\n\r\xCE\xF8\xE8\xE1\xEA\xE0: %1";
 
-  Ports->Inputs[0] = LinkTo<&Sequence::Run>(EnableHub);                                 // 1
-  Ports->DataOutputs[0] = LinkTo<&Edit::GetText>(PortEdit);                           // 2
-  AddressEdit->OnKeyDown = LinkTo<&Compare::Test>(EnterKeyCheck);             // 3
-  PortEdit->OnKeyDown = LinkTo<&Compare::Test>(EnterKeyCheck);                // 4
-  DisconnectButton->OnClick = LinkTo<&PortBlock::RaiseOutput>(Ports, 1);           // 5
-  ConnectButton->OnClick = LinkTo<&Substitute::Run>(ConnectValue);                  // 6
-  EnableInverter->OnResult = LinkTo<&Sequence::Run>(InputLockHub);                  // 7
-  EnableHub->Outputs[0] = LinkTo<&Arithmetic::Compute>(EnableInverter);                 // 8
-  EnableHub->Outputs[1] = LinkTo<&ControlElement::SetEnabled>(DisconnectButton);              // 9
-  InputLockHub->Outputs[0] = LinkTo<&ControlElement::SetEnabled>(ConnectButton);              // 10
-  InputLockHub->Outputs[1] = LinkTo<&ControlElement::SetEnabled>(AddressEdit);                // 11
-  InputLockHub->Outputs[2] = LinkTo<&ControlElement::SetEnabled>(PortEdit);                   // 12
-  EnterKeyCheck->OnTrue = LinkTo<&Substitute::Run>(ConnectValue);                      // 13
-  PingButton->OnClick = LinkTo<&Ping::Check>(HostPing);                             // 14
-  HostPing->Replied = LinkTo<&Edit::SetText>(AddressEdit);                             // 15
-  HostPing->Failed = LinkTo<&Format::Apply>(PingFailText);                      // 16
-  HostPing->HostPoint = LinkTo<&Edit::GetText>(AddressEdit);                          // 17
-  ConnectValue->OnResult = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);                // 18
-  ConnectValue->DataPoint = LinkTo<&Edit::GetText>(AddressEdit);                      // 19
-  PingFailText->OnResult = LinkTo<&MessageDialog::Show>(PingFailMessage);          // 20
+  Ports->Inputs[0] = LinkTo<&Sequence::Run>(EnableHub);                           // 1
+  Ports->DataOutputs[0] = LinkTo<&Edit::GetText>(PortEdit);                       // 2
+  AddressEdit->OnKeyDown = LinkTo<&Compare::Test>(EnterKeyCheck);                 // 3
+  PortEdit->OnKeyDown = LinkTo<&Compare::Test>(EnterKeyCheck);                    // 4
+  DisconnectButton->OnClick = LinkTo<&PortBlock::RaiseOutput>(Ports, 1);          // 5
+  ConnectButton->OnClick = LinkTo<&Substitute::Run>(ConnectValue);                // 6
+  EnableInverter->OnResult = LinkTo<&Sequence::Run>(InputLockHub);                // 7
+  EnableHub->Outputs[0] = LinkTo<&Arithmetic::Compute>(EnableInverter);           // 8
+  EnableHub->Outputs[1] = LinkTo<&ControlElement::SetEnabled>(DisconnectButton);  // 9
+  InputLockHub->Outputs[0] = LinkTo<&ControlElement::SetEnabled>(ConnectButton);  // 10
+  InputLockHub->Outputs[1] = LinkTo<&ControlElement::SetEnabled>(AddressEdit);    // 11
+  InputLockHub->Outputs[2] = LinkTo<&ControlElement::SetEnabled>(PortEdit);       // 12
+  EnterKeyCheck->OnTrue = LinkTo<&Substitute::Run>(ConnectValue);                 // 13
+  PingButton->OnClick = LinkTo<&Ping::Check>(HostPing);                           // 14
+  HostPing->Replied = LinkTo<&Edit::SetText>(AddressEdit);                        // 15
+  HostPing->Failed = LinkTo<&Format::Apply>(PingFailText);                        // 16
+  HostPing->HostPoint = LinkTo<&Edit::GetText>(AddressEdit);                      // 17
+  ConnectValue->OnResult = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);             // 18
+  ConnectValue->DataPoint = LinkTo<&Edit::GetText>(AddressEdit);                  // 19
+  PingFailText->OnResult = LinkTo<&MessageDialog::Show>(PingFailMessage);         // 20
 
   if (BoxLayout* layout = parentScheme->ChildLayout()) layout->Add(SettingsFrame);
   ui::EnableKeyboardNavigation(SettingsFrame->TopLevel()->Handle());

@@ -1,16 +1,16 @@
 #pragma once
 // The connection settings group "Настройки": address, port, Connect, Disconnect and the host check.
+#include "elements/arithmetic.h"
 #include "elements/button.h"
-#include "elements/substitute.h"
+#include "elements/compare.h"
+#include "elements/container.h"
 #include "elements/edit.h"
 #include "elements/format.h"
 #include "elements/group_box.h"
-#include "elements/sequence.h"
-#include "elements/compare.h"
 #include "elements/label.h"
-#include "elements/arithmetic.h"
 #include "elements/message_dialog.h"
-#include "elements/container.h"
+#include "elements/sequence.h"
+#include "elements/substitute.h"
 #include "net/ping.h"
 
 class SettingsGroup : public ChildScheme {

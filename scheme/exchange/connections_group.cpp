@@ -2,8 +2,7 @@
 
 #include "elements/box_layout.h"
 
-ConnectionsGroup::ConnectionsGroup(Container* container, Scheme* parentScheme,
-                                                         ControlElement* parentControl) {
+ConnectionsGroup::ConnectionsGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl) {
   ConnectionsFrame = Make<GroupBox>(parentControl);
   ConnectionsFrame->Caption = "\xD1\xEE\xE5\xE4\xE8\xED\xE5\xED\xE8\xFF";  // Соединения
   ConnectionsFrame->Place(428, 1, 165, 178);
@@ -23,9 +22,9 @@ ConnectionsGroup::ConnectionsGroup(Container* container, Scheme* parentScheme,
   ConnectionsMemo->ReadOnly = true;
   ConnectionsMemo->Init();
 
-  Ports->Inputs[0] = LinkTo<&Memo::Add>(ConnectionsMemo);              // 1
-  Ports->Inputs[1] = LinkTo<&Memo::Clear>(ConnectionsMemo);            // 2
-  Ports->Inputs[2] = LinkTo<&ControlElement::SetVisible>(ConnectionsFrame);      // 3
+  Ports->Inputs[0] = LinkTo<&Memo::Add>(ConnectionsMemo);                    // 1
+  Ports->Inputs[1] = LinkTo<&Memo::Clear>(ConnectionsMemo);                  // 2
+  Ports->Inputs[2] = LinkTo<&ControlElement::SetVisible>(ConnectionsFrame);  // 3
 
   if (BoxLayout* layout = parentScheme->ChildLayout()) layout->Add(ConnectionsFrame);
   ui::EnableKeyboardNavigation(ConnectionsFrame->TopLevel()->Handle());

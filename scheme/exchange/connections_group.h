@@ -1,8 +1,8 @@
 #pragma once
 // The connections list group "Соединения": one connected client's address per line.
+#include "elements/container.h"
 #include "elements/group_box.h"
 #include "elements/memo.h"
-#include "elements/container.h"
 
 class ConnectionsGroup : public ChildScheme {
  public:

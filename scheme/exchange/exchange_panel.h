@@ -1,11 +1,11 @@
 #pragma once
 // The exchange panel: the transmission group and the connections list, adapted to the link state.
 // Send is enabled only while there is someone to send to; the list shows only while a server listens.
-#include "elements/substitute.h"
-#include "elements/sequence.h"
 #include "elements/compare.h"
-#include "elements/panel.h"
 #include "elements/container.h"
+#include "elements/panel.h"
+#include "elements/sequence.h"
+#include "elements/substitute.h"
 
 class ExchangePanel : public ChildScheme {
  public:

@@ -2,8 +2,7 @@
 
 #include "elements/box_layout.h"
 
-ReceptionGroup::ReceptionGroup(Container* container, Scheme* parentScheme,
-                                                         ControlElement* parentControl) {
+ReceptionGroup::ReceptionGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl) {
   ReceptionFrame = Make<GroupBox>(parentControl);
   ReceptionFrame->Caption = "\xCF\xF0\xE8\xB8\xEC";  // Приём
   ReceptionFrame->Place(0, 231, 594, 140);

@@ -1,8 +1,8 @@
 #pragma once
 // The reception group "Приём": every received value is appended to a read-only log.
+#include "elements/container.h"
 #include "elements/group_box.h"
 #include "elements/rich_edit.h"
-#include "elements/container.h"
 
 class ReceptionGroup : public ChildScheme {
  public:

@@ -3,8 +3,7 @@
 #include "elements/box_layout.h"
 #include "platform/ui.h"
 
-TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
-                                                         ControlElement* parentControl) {
+TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme, ControlElement* parentControl) {
   TransmitFrame = Make<GroupBox>(parentControl);
   TransmitFrame->Caption = "\xCF\xE5\xF0\xE5\xE4\xE0\xF7\xE0";  // Передача
   TransmitFrame->Place(166, 1, 427, 178);
@@ -67,31 +66,31 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
   LfFormat->Mask = "%1\n";
   PlainEndingData = Make<Substitute>();
 
-  Ports->Inputs[0] = LinkTo<&ControlElement::SetEnabled>(SendButton);                     // 1
+  Ports->Inputs[0] = LinkTo<&ControlElement::SetEnabled>(SendButton);    // 1
   SendButton->OnClick = LinkTo<&ForEach::Run>(LineEnum);                 // 2
-  LineEnum->ArrayPoint = LinkTo<&Memo::GetLines>(TextMemo);                      // 3
-  LineEnum->OnItem = LinkTo<&Sequence::Run>(LineHub);                          // 4
-  SendKeyMask->OnMatch = LinkTo<&ForEach::Run>(LineEnum);                  // 5
-  TransmitFrame->OnKeyDown = LinkTo<&KeyFilter::Filter>(SendKeyMask);            // 6
-  EndingData->OnResult = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);             // 7
-  EndingData->DataPoint = LinkTo<&ReadNotifier::Get>(EndingSource);         // 8
-  LineHub->Outputs[0] = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);               // 9
-  LineHub->Outputs[1] = LinkTo<&Substitute::Run>(EndingData);                     // 10
-  EndingSource->OnRead = LinkTo<&Sequence::Run>(EndingHub);                    // 11
-  CrRoute->Outputs[0] = LinkTo<&Demux::Route>(LfRoute);                // 12
-  CrRoute->Outputs[1] = LinkTo<&Sequence::Run>(CrHub);                            // 13
-  CrRoute->IndexPoint = LinkTo<&CheckBox::GetChecked>(CrBox);                    // 14
-  LfRoute->Outputs[0] = LinkTo<&Substitute::Run>(PlainEndingData);                // 15
-  LfRoute->Outputs[1] = LinkTo<&Format::Apply>(LfFormat);                  // 16
-  LfRoute->IndexPoint = LinkTo<&CheckBox::GetChecked>(LfBox);                    // 17
-  EndingHub->Outputs[0] = LinkTo<&Store::Reset>(CrMemory);                    // 18
-  EndingHub->Outputs[1] = LinkTo<&Demux::Route>(CrRoute);              // 19
-  CrHub->Outputs[0] = LinkTo<&Store::Set>(CrMemory);                        // 20
-  CrHub->Outputs[1] = LinkTo<&Demux::Route>(LfRoute);                  // 21
+  LineEnum->ArrayPoint = LinkTo<&Memo::GetLines>(TextMemo);              // 3
+  LineEnum->OnItem = LinkTo<&Sequence::Run>(LineHub);                    // 4
+  SendKeyMask->OnMatch = LinkTo<&ForEach::Run>(LineEnum);                // 5
+  TransmitFrame->OnKeyDown = LinkTo<&KeyFilter::Filter>(SendKeyMask);    // 6
+  EndingData->OnResult = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);      // 7
+  EndingData->DataPoint = LinkTo<&ReadNotifier::Get>(EndingSource);      // 8
+  LineHub->Outputs[0] = LinkTo<&PortBlock::RaiseOutput>(Ports, 0);       // 9
+  LineHub->Outputs[1] = LinkTo<&Substitute::Run>(EndingData);            // 10
+  EndingSource->OnRead = LinkTo<&Sequence::Run>(EndingHub);              // 11
+  CrRoute->Outputs[0] = LinkTo<&Demux::Route>(LfRoute);                  // 12
+  CrRoute->Outputs[1] = LinkTo<&Sequence::Run>(CrHub);                   // 13
+  CrRoute->IndexPoint = LinkTo<&CheckBox::GetChecked>(CrBox);            // 14
+  LfRoute->Outputs[0] = LinkTo<&Substitute::Run>(PlainEndingData);       // 15
+  LfRoute->Outputs[1] = LinkTo<&Format::Apply>(LfFormat);                // 16
+  LfRoute->IndexPoint = LinkTo<&CheckBox::GetChecked>(LfBox);            // 17
+  EndingHub->Outputs[0] = LinkTo<&Store::Reset>(CrMemory);               // 18
+  EndingHub->Outputs[1] = LinkTo<&Demux::Route>(CrRoute);                // 19
+  CrHub->Outputs[0] = LinkTo<&Store::Set>(CrMemory);                     // 20
+  CrHub->Outputs[1] = LinkTo<&Demux::Route>(LfRoute);                    // 21
   LfFormat->OnResult = LinkTo<&ReadNotifier::Set>(EndingSource);         // 22
-  LfFormat->ParameterPoints[0] = LinkTo<&Store::Get>(CrMemory);               // 23
-  PlainEndingData->OnResult = LinkTo<&ReadNotifier::Set>(EndingSource);     // 24
-  PlainEndingData->DataPoint = LinkTo<&Store::Get>(CrMemory);                 // 25
+  LfFormat->ParameterPoints[0] = LinkTo<&Store::Get>(CrMemory);          // 23
+  PlainEndingData->OnResult = LinkTo<&ReadNotifier::Set>(EndingSource);  // 24
+  PlainEndingData->DataPoint = LinkTo<&Store::Get>(CrMemory);            // 25
 
   // The boxes sit on the frame's top edge and reach over the memo's first line.
   TextMemo->KeepTextBelow(*CrBox);

@@ -129,9 +129,14 @@ TEST_F(ProgramTest, InfoSwitchShowsOnlyTheBoxAndEndsWithCodeZeroAfterEnter) {
 TEST_F(ProgramTest, OtherSpellingsOfTheSwitchOpenTheMainWindow) {
   // Only a first argument that is exactly "/ih" is the switch, whatever options of the toolkit stand
   // before it.
-  const std::vector<std::vector<std::string>> commandLines = {
-      {"/IH"}, {"-ih"}, {"/ihx"}, {"/ih "}, {"x", "/ih"}, {"-reverse"},
-      {"-style", "fusion"}, {"-platform", "xcb", "/ih"}};
+  const std::vector<std::vector<std::string>> commandLines = {{"/IH"},
+                                                              {"-ih"},
+                                                              {"/ihx"},
+                                                              {"/ih "},
+                                                              {"x", "/ih"},
+                                                              {"-reverse"},
+                                                              {"-style", "fusion"},
+                                                              {"-platform", "xcb", "/ih"}};
   for (const auto& args : commandLines) {
     SCOPED_TRACE(ShownAs(args));
     process_test::Program run;

@@ -44,14 +44,14 @@ TEST(BoxLayout, HorizontalStripLeavesTheRestAfter79Pixels) {
 
 TEST(Align, TopAndBottomFirstThenSidesThenFill) {
   std::vector<AlignItem> items = {
-      {Alignment::Client, {0, 0, 10, 10}}, {Alignment::Left, {0, 0, 165, 10}}, {Alignment::Bottom, {0, 0, 10, 35}}, {Alignment::Top, {0, 0, 10, 20}},
-      {Alignment::Right, {0, 0, 30, 10}},
+      {Alignment::Client, {0, 0, 10, 10}}, {Alignment::Left, {0, 0, 165, 10}}, {Alignment::Bottom, {0, 0, 10, 35}},
+      {Alignment::Top, {0, 0, 10, 20}},    {Alignment::Right, {0, 0, 30, 10}},
   };
   AlignChildren({2, 15, 423, 161}, items);
-  EXPECT_EQ(items[3].Bounds.Top, 15);      // top
+  EXPECT_EQ(items[3].Bounds.Top, 15);  // top
   EXPECT_EQ(items[3].Bounds.Width, 423);
-  EXPECT_EQ(items[2].Bounds.Top, 141);     // bottom: 15 + 161 - 35
-  EXPECT_EQ(items[1].Bounds.Left, 2);      // left strip keeps its width
+  EXPECT_EQ(items[2].Bounds.Top, 141);  // bottom: 15 + 161 - 35
+  EXPECT_EQ(items[1].Bounds.Left, 2);   // left strip keeps its width
   EXPECT_EQ(items[1].Bounds.Top, 35);
   EXPECT_EQ(items[1].Bounds.Height, 106);  // between top and bottom
   EXPECT_EQ(items[4].Bounds.Left, 395);    // right: 2 + 423 - 30

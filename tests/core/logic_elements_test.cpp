@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "elements/for_each.h"
-#include "elements/substitute.h"
-#include "elements/read_notifier.h"
-#include "elements/format.h"
-#include "elements/sequence.h"
+#include "elements/arithmetic.h"
 #include "elements/compare.h"
 #include "elements/demux.h"
+#include "elements/for_each.h"
+#include "elements/format.h"
 #include "elements/key_filter.h"
-#include "elements/arithmetic.h"
+#include "elements/read_notifier.h"
+#include "elements/sequence.h"
 #include "elements/store.h"
+#include "elements/substitute.h"
 #include "elements/take.h"
 #include "elements/value_array.h"
 #include "platform/ui.h"
@@ -104,10 +104,10 @@ TEST(Compare, AllSixComparisonsOnIntegers) {
 }
 
 TEST(Compare, ComparisonFollowsTheKindOfTheFirstOperand) {
-  EXPECT_TRUE(CompareValues(MakeInteger(10), MakeString("9"), Compare::Comparison::Greater));   // numeric
-  EXPECT_TRUE(CompareValues(MakeString("10"), MakeInteger(9), Compare::Comparison::Less));      // text order
+  EXPECT_TRUE(CompareValues(MakeInteger(10), MakeString("9"), Compare::Comparison::Greater));  // numeric
+  EXPECT_TRUE(CompareValues(MakeString("10"), MakeInteger(9), Compare::Comparison::Less));     // text order
   EXPECT_TRUE(CompareValues(MakeInteger(8080), MakeString("8080x"), Compare::Comparison::Equal));
-  EXPECT_TRUE(CompareValues(MakeReal(2.5), MakeInteger(2), Compare::Comparison::Greater));      // no rounding
+  EXPECT_TRUE(CompareValues(MakeReal(2.5), MakeInteger(2), Compare::Comparison::Greater));  // no rounding
 }
 
 TEST(Compare, RaisesTheIncomingValueUnchanged) {

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FUZZ_CHECK(convert != iconv_t(-1), "the C library converts Windows-1251");
   for (unsigned b = 0; b < 256; ++b) {
     const char16_t c = qtui::CharFromCp1251(static_cast<unsigned char>(b)).unicode();
-    const char16_t expected = b == Unassigned ? char16_t(Unassigned) : LibraryCharacter(convert, static_cast<unsigned char>(b));
+    const char16_t expected =
+        b == Unassigned ? char16_t(Unassigned) : LibraryCharacter(convert, static_cast<unsigned char>(b));
     FUZZ_CHECK(c == expected, "each byte is the character of the code page's table");
     FUZZ_CHECK(byteOf.emplace(c, static_cast<unsigned char>(b)).second, "no two bytes share a character");
   }

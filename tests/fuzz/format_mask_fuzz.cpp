@@ -32,10 +32,14 @@ std::string ReferenceFormat(const std::string& mask, const std::vector<std::stri
 
 Value AnyValue(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: return MakeInteger(in.ConsumeIntegral<int32_t>());
-    case 1: return MakeReal(in.ConsumeFloatingPoint<double>());
-    case 2: return MakeNull();
-    default: return MakeString(in.ConsumeRandomLengthString(12));
+    case 0:
+      return MakeInteger(in.ConsumeIntegral<int32_t>());
+    case 1:
+      return MakeReal(in.ConsumeFloatingPoint<double>());
+    case 2:
+      return MakeNull();
+    default:
+      return MakeString(in.ConsumeRandomLengthString(12));
   }
 }
 

@@ -9,7 +9,7 @@
 }
 
 // Checked in every build type: the fuzz build is optimised and defines NDEBUG.
-#define FUZZ_CHECK(condition, what) \
-  do {                              \
+#define FUZZ_CHECK(condition, what)                                      \
+  do {                                                                   \
     if (!(condition)) FuzzFailure(__FILE__, __LINE__, #condition, what); \
   } while (0)

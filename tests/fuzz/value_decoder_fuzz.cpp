@@ -163,9 +163,9 @@ struct Connection {
   ReferenceDecoder Model;
   bool Checked = true;  // false after a nested feed, whose order of bytes no reading fixes
   DataType Type = DataType::String;
-  Bytes Waiting;     // bytes on their way to this decoder
-  size_t Fed = 0;    // bytes fed to this decoder since it was made
-  Armed Next;        // the receiver's action on the next feed
+  Bytes Waiting;   // bytes on their way to this decoder
+  size_t Fed = 0;  // bytes fed to this decoder since it was made
+  Armed Next;      // the receiver's action on the next feed
 
   void Renew() {
     Decoder = std::make_unique<ValueDecoder>();
@@ -203,9 +203,16 @@ class Receiver final : public ValueDecoder::Sink {
     TrackingPaused paused;
     Event e{};
     switch (value.KindOf()) {
-      case KindInteger: e = {Event::Integer, uint32_t(value.IntValue), {}}; break;
-      case KindReal: std::memcpy(&e.Number, &value.RealValue, 8); e.What = Event::Real; break;
-      case KindString: e = {Event::String, 0, value.StrValue}; break;
+      case KindInteger:
+        e = {Event::Integer, uint32_t(value.IntValue), {}};
+        break;
+      case KindReal:
+        std::memcpy(&e.Number, &value.RealValue, 8);
+        e.What = Event::Real;
+        break;
+      case KindString:
+        e = {Event::String, 0, value.StrValue};
+        break;
       case KindStream: {
         Stream* s = AsStream(value);
         FUZZ_CHECK(s != nullptr, "a stream value refers to its stream");
@@ -213,7 +220,8 @@ class Receiver final : public ValueDecoder::Sink {
         e = {Event::Stream, 0, Bytes(s->Bytes.begin(), s->Bytes.end())};
         break;
       }
-      default: FUZZ_CHECK(false, "the decoder delivers only integers, reals, strings and streams");
+      default:
+        FUZZ_CHECK(false, "the decoder delivers only integers, reals, strings and streams");
     }
     Record(e);
   }
@@ -228,8 +236,12 @@ class Receiver final : public ValueDecoder::Sink {
     Events.push_back(std::move(e));
     if (nested_ || armed_.What == Armed::None || Events.size() != armed_.At + 1) return;
     switch (armed_.What) {
-      case Armed::Reset: c_.Decoder->Reset(); break;
-      case Armed::Destroy: c_.Decoder.reset(); break;
+      case Armed::Reset:
+        c_.Decoder->Reset();
+        break;
+      case Armed::Destroy:
+        c_.Decoder.reset();
+        break;
       case Armed::Nested: {
         // A nested message loop inside the receiver lets more bytes of this connection in.
         Bytes more = TakeWaiting(c_, armed_.NestedBytes);
@@ -238,7 +250,8 @@ class Receiver final : public ValueDecoder::Sink {
         RawFeed(*c_.Decoder, c_.Type, more, inner);
         break;
       }
-      case Armed::None: break;
+      case Armed::None:
+        break;
     }
   }
 
@@ -278,10 +291,16 @@ void Feed(Connection& c, const Bytes& chunk) {
 
 Bytes Framed(DataType type, Bytes content) {
   switch (type) {
-    case DataType::Integer: content.resize(4); return content;
-    case DataType::Real: content.resize(8); return content;
-    case DataType::String: return content;
-    case DataType::Stream: break;
+    case DataType::Integer:
+      content.resize(4);
+      return content;
+    case DataType::Real:
+      content.resize(8);
+      return content;
+    case DataType::String:
+      return content;
+    case DataType::Stream:
+      break;
   }
   Bytes prefix(4, '\0');
   for (size_t i = 0; i < 4; ++i) prefix[i] = char(uint8_t(content.size() >> (8 * i)));

@@ -188,8 +188,8 @@ TEST(PingUnanswered, FailsWith3OnlyAfterTheTimeout) {
 TEST(PingUnprivileged, GivesTheSameOutcomes) {
   for (bool ignoresEcho : {false, true}) {
     SCOPED_TRACE(ignoresEcho ? "loopback ignores echo" : "loopback answers echo");
-    const ping_test::Rerun run = ping_test::RerunInOwnNetwork(
-        {ignoresEcho, true}, ignoresEcho ? "PingUnanswered.*" : "PingTest.*");
+    const ping_test::Rerun run =
+        ping_test::RerunInOwnNetwork({ignoresEcho, true}, ignoresEcho ? "PingUnanswered.*" : "PingTest.*");
     if (!run.Made) GTEST_SKIP() << run.Report;
     ExpectRanAndPassed(run);
   }
@@ -207,11 +207,9 @@ TEST(IcmpLibrary, IsLoadedFromTheSystemFolderOnlyAlsoWhereTheRestrictionIsRefuse
     unsigned long refusal;
     std::string loaded;
   } cases[] = {
-      {"icmp.dll", 0, systemCopy},
-      {"icmp.dll", InvalidParameter, systemCopy},
-      {"icmp.dll", NotFound, ""},      // refused for another reason: nothing else is tried
-      {"icmp.dll", AccessDenied, ""},
-      {"tcpterm-no-such-library.dll", InvalidParameter, ""},
+      {"icmp.dll", 0, systemCopy},    {"icmp.dll", InvalidParameter, systemCopy},
+      {"icmp.dll", NotFound, ""},  // refused for another reason: nothing else is tried
+      {"icmp.dll", AccessDenied, ""}, {"tcpterm-no-such-library.dll", InvalidParameter, ""},
   };
   auto lower = [](std::string text) {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));

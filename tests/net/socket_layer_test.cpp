@@ -148,8 +148,7 @@ TEST(SocketLayer, ConnectionsWaitingTogetherAreAcceptedInOrderEvenWhenTheirPeers
     if (line.rfind("accept ", 0) == 0) accepts.push_back(line);
   // A connection reset while it waits may never be handed on: Windows drops it from the queue, Linux
   // hands it on to be closed. The ones behind it come all the same, in order, and as themselves.
-  const std::vector<std::string> all = {"accept 127.0.0.1", "accept 127.0.0.2", "accept 127.0.0.3",
-                                        "accept 127.0.0.4"};
+  const std::vector<std::string> all = {"accept 127.0.0.1", "accept 127.0.0.2", "accept 127.0.0.3", "accept 127.0.0.4"};
   const std::vector<std::string> withoutTheReset = {"accept 127.0.0.1", "accept 127.0.0.2", "accept 127.0.0.4"};
   EXPECT_TRUE(accepts == all || accepts == withoutTheReset) << testing::PrintToString(accepts);
   // Those whose peers left are closed as any other client whose peer leaves.
@@ -208,9 +207,9 @@ TEST(SocketLayer, DestroyingAListenerClosesItsClientsLastAcceptedFirst) {
   for (const char* from : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) s.Join(from);
   s.Events.Lines.clear();
   s.Socket.reset();
-  EXPECT_EQ(s.Events.Lines, (std::vector<std::string>{"close", "client-close 127.0.0.3 count 2",
-                                                       "client-close 127.0.0.2 count 1",
-                                                       "client-close 127.0.0.1 count 0"}));
+  EXPECT_EQ(s.Events.Lines,
+            (std::vector<std::string>{"close", "client-close 127.0.0.3 count 2", "client-close 127.0.0.2 count 1",
+                                      "client-close 127.0.0.1 count 0"}));
   for (auto p : s.Peers) EXPECT_TRUE(test_peer::WaitClosed(p));
 }
 

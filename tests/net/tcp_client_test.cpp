@@ -122,10 +122,11 @@ TEST_F(TcpClientTest, ReceivesEachFramingFromItsExactBytes) {
       {DataType::String, {everyByte}, {1}, {"Received:" + everyByte}},
       {DataType::Stream, {Hex("03000000 616263")}, {2}, {"Progress:3", "Received:abc"}},
       {DataType::Stream, {Hex("00000000")}, {2}, {"Progress:0", "Received:"}},
-      {DataType::Stream, {Hex("01000000 61 02000000 6263")}, {4},
+      {DataType::Stream,
+       {Hex("01000000 61 02000000 6263")},
+       {4},
        {"Progress:1", "Received:a", "Progress:2", "Received:bc"}},
-      {DataType::Stream, {Hex("0300"), Hex("0000"), "abc"}, {0, 1, 3},
-       {"Progress:0", "Progress:3", "Received:abc"}},
+      {DataType::Stream, {Hex("0300"), Hex("0000"), "abc"}, {0, 1, 3}, {"Progress:0", "Progress:3", "Received:abc"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(AsHex(c.chunks[0]));
@@ -294,7 +295,8 @@ TEST_F(TcpClientTest, MayBeDestroyedInsideItsOwnEvents) {
   };
   const Case cases[] = {
       {"Connected:", [](test_peer::Socket) {}, {"Connected:"}},
-      {"Received:a", [](test_peer::Socket p) { test_peer::Send(p, Hex("01000000 61 01000000 62")); },
+      {"Received:a",
+       [](test_peer::Socket p) { test_peer::Send(p, Hex("01000000 61 01000000 62")); },
        {"Connected:", "Progress:1", "Received:a"}},
       {"Disconnected:", [](test_peer::Socket p) { test_peer::Close(p); }, {"Connected:", "Disconnected:"}},
   };

@@ -79,8 +79,7 @@ class TcpServerTest : public testing::Test {
   }
   Lines ClientTexts() {
     Lines texts;
-    EnumerateArray(LinkTo<&TcpServer::Clients>(server.get()),
-                   [&](Value& item) { texts.push_back(AsText(item)); });
+    EnumerateArray(LinkTo<&TcpServer::Clients>(server.get()), [&](Value& item) { texts.push_back(AsText(item)); });
     return texts;
   }
 
@@ -319,8 +318,8 @@ TEST_F(TcpServerTest, EachClientHasItsOwnReassemblyDroppedWithItsConnection) {
   test_peer::Socket c = Join("127.0.0.1");
   ASSERT_TRUE(test_peer::Send(c, Hex("01000000") + "z"));
   ASSERT_TRUE(ui_test::WaitFor([&] { return log.Events.size() == 5; }));
-  EXPECT_EQ(log.Lines(), (Lines{"Progress:2", "ClientDisconnected:127.0.0.1", "ClientConnected:127.0.0.1",
-                                "Progress:1", "Received:z"}));
+  EXPECT_EQ(log.Lines(), (Lines{"Progress:2", "ClientDisconnected:127.0.0.1", "ClientConnected:127.0.0.1", "Progress:1",
+                                "Received:z"}));
 }
 
 TEST_F(TcpServerTest, ClientSendingALengthOf2To31OrMoreIsDisconnectedAlone) {

@@ -14,7 +14,7 @@
 #include "tests/support/hex.h"
 
 struct TcpEvent {
-  std::string Output;              // the name the output was linked under
+  std::string Output;  // the name the output was linked under
   uint8_t Kind = KindNull;
   std::string Text;                // AsText of the value; for a stream, its content
   std::vector<std::string> Chain;  // AsText of the values chained behind it

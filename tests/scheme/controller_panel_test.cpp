@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_peer.h"
-#include "scheme/connection/settings_group.h"
-#include "scheme/connection/role_group.h"
 #include "scheme/connection/controller_panel.h"
+#include "scheme/connection/role_group.h"
+#include "scheme/connection/settings_group.h"
 #include "tests/support/recorder.h"
 #include "tests/support/scheme_host.h"
 
@@ -196,10 +196,13 @@ TEST_F(ControllerPanelTest, ServerListsClientsOnEveryChangeAndClosesLastAccepted
   ui_test::Click(settings->DisconnectButton->Handle());
   EXPECT_EQ(log.entries, (std::vector<std::string>{
                              "LinkState 1 count=0",
-                             "ListReset 127.0.0.2 count=1", "ListItem 127.0.0.2 count=1",
-                             "ListReset 127.0.0.3 count=2", "ListItem 127.0.0.2 count=2",
+                             "ListReset 127.0.0.2 count=1",
+                             "ListItem 127.0.0.2 count=1",
+                             "ListReset 127.0.0.3 count=2",
+                             "ListItem 127.0.0.2 count=2",
                              "ListItem 127.0.0.3 count=2",
-                             "ListReset 127.0.0.3 count=1", "ListItem 127.0.0.2 count=1",
+                             "ListReset 127.0.0.3 count=1",
+                             "ListItem 127.0.0.2 count=1",
                              "ListReset 127.0.0.2 count=0",
                              "LinkState 0 count=0",
                              "ListReset null count=0",

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "scheme/exchange/connections_group.h"
-#include "scheme/exchange/reception_group.h"
 #include "scheme/exchange/exchange_panel.h"
+#include "scheme/exchange/reception_group.h"
 #include "scheme/exchange/transmission_group.h"
 #include "tests/support/recorder.h"
 #include "tests/support/scheme_host.h"

@@ -10,13 +10,13 @@
 #include "app/main_window_scheme.h"
 #include "platform/test_peer.h"
 #include "platform/ui_test.h"
-#include "scheme/connection/settings_group.h"
-#include "scheme/connection/role_group.h"
 #include "scheme/connection/controller_panel.h"
-#include "scheme/exchange/transmission_group.h"
+#include "scheme/connection/role_group.h"
+#include "scheme/connection/settings_group.h"
 #include "scheme/exchange/connections_group.h"
-#include "scheme/exchange/reception_group.h"
 #include "scheme/exchange/exchange_panel.h"
+#include "scheme/exchange/reception_group.h"
+#include "scheme/exchange/transmission_group.h"
 #include "tests/support/hex.h"
 
 namespace {
@@ -138,7 +138,9 @@ TEST_F(MainWindowTest, EveryEndingsCombinationOnTheWire) {
   struct Case {
     bool cr, lf;
     const char* bytes;
-  } cases[] = {{true, true, "61 0D 0A 62 0D 0A"}, {true, false, "61 0D 62 0D"}, {false, true, "61 0A 62 0A"},
+  } cases[] = {{true, true, "61 0D 0A 62 0D 0A"},
+               {true, false, "61 0D 62 0D"},
+               {false, true, "61 0A 62 0A"},
                {false, false, "61 62"}};
   SetMemo("a\r\nb");
   for (const auto& c : cases) {

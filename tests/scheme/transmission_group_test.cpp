@@ -134,8 +134,11 @@ TEST_F(TransmissionGroupTest, EnableSendFollowsTruth) {
   struct Case {
     Value value;
     bool enabled;
-  } cases[] = {{MakeInteger(1), true}, {MakeInteger(0), false}, {MakeString("0"), true},
-               {MakeInteger(0), false}, {MakeNull(), true}};
+  } cases[] = {{MakeInteger(1), true},
+               {MakeInteger(0), false},
+               {MakeString("0"), true},
+               {MakeInteger(0), false},
+               {MakeNull(), true}};
   for (auto& c : cases) {
     Enable(c.value);
     EXPECT_EQ(ui::Enabled(group->SendButton->Handle()), c.enabled);

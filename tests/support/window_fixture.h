@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "elements/main_window.h"
 #include "elements/link.h"
+#include "elements/main_window.h"
 #include "platform/ui_test.h"
 
 class WindowTest : public testing::Test {

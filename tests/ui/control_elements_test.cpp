@@ -7,10 +7,10 @@
 #include "elements/key_filter.h"
 #include "elements/memo.h"
 #include "elements/message_dialog.h"
-#include "elements/size_limits.h"
 #include "elements/panel.h"
 #include "elements/radio_button.h"
 #include "elements/rich_edit.h"
+#include "elements/size_limits.h"
 #include "elements/value_array.h"
 #include "tests/support/recorder.h"
 #include "tests/support/window_fixture.h"
@@ -63,8 +63,8 @@ TEST_F(ControlElements, EnableAndShowInputsFollowTruth) {
   struct Case {
     Value value;
     bool enabled;
-  } cases[] = {{MakeInteger(0), false}, {MakeString("0"), true}, {MakeInteger(0), false}, {MakeNull(), true},
-               {MakeInteger(0), false}, {MakeInteger(7), true}};
+  } cases[] = {{MakeInteger(0), false}, {MakeString("0"), true}, {MakeInteger(0), false},
+               {MakeNull(), true},      {MakeInteger(0), false}, {MakeInteger(7), true}};
   for (auto& c : cases) {
     Fire(LinkTo<&ControlElement::SetEnabled>(&button), c.value);
     EXPECT_EQ(ui::Enabled(button.Handle()), c.enabled);

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Writes what a control reports into a journal shared by all controls of a test, in order.
 class Watcher final : public ui::Events {
  public:
@@ -138,8 +137,8 @@ TEST_F(Controls, ADisabledGroupBoxTakesNoInputButWhatItHoldsLooksAsBefore) {
   ui::EnableKeyboardNavigation(window);
   Watcher& first = Make(ui::Kind::Button, window, {10, 10, 80, 24}, "first", "first");
   Watcher& group = Make(ui::Kind::GroupBox, window, {10, 40, 300, 160}, "group", "\xD0\xEE\xEB\xFC" /* Роль */);
-  Watcher& radio = Make(ui::Kind::RadioButton, group.control, {10, 20, 120, 20}, "radio",
-                        "\xCA\xEB\xE8\xE5\xED\xF2" /* Клиент */);
+  Watcher& radio =
+      Make(ui::Kind::RadioButton, group.control, {10, 20, 120, 20}, "radio", "\xCA\xEB\xE8\xE5\xED\xF2" /* Клиент */);
   Watcher& check = Make(ui::Kind::CheckBox, group.control, {10, 45, 120, 20}, "check", "check");
   Watcher& button = Make(ui::Kind::Button, group.control, {10, 70, 80, 26}, "button", "button");
   Watcher& edit = Make(ui::Kind::Edit, group.control, {10, 105, 120, 22}, "edit", "text");

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 struct MemoEvents : ui::Events {
   int changes = 0;
   std::vector<int> keys;
@@ -110,7 +109,8 @@ TEST_F(MemoTest, WrappedLinesAmongManyShortOnesAreEachSplit) {
   std::string text;
   std::vector<std::string> written;
   for (size_t i = 0; i < 300; ++i) {
-    written.push_back(std::find(longAt.begin(), longAt.end(), i) != longAt.end() ? longLine : "line " + std::to_string(i));
+    written.push_back(std::find(longAt.begin(), longAt.end(), i) != longAt.end() ? longLine
+                                                                                 : "line " + std::to_string(i));
     text += written.back() + (i + 1 < 300 ? "\r\n" : "");
   }
   ui::SetText(memo, text);

@@ -74,9 +74,9 @@ TEST_F(RichEdit, AppendedTextKeepsItsColourAndStyle) {
     uint32_t color;
     bool bold, italic, underline;
   } expected[] = {
-      {"plain ", Black, false, false, false},      {"from 127.0.0.1 same ", DarkRed, false, false, false},
-      {"bold", Green, true, false, false},         {"italic", Blue, false, true, false},
-      {"underlined", Blue, false, false, true},    {"all", DarkRed, true, true, true},
+      {"plain ", Black, false, false, false},   {"from 127.0.0.1 same ", DarkRed, false, false, false},
+      {"bold", Green, true, false, false},      {"italic", Blue, false, true, false},
+      {"underlined", Blue, false, false, true}, {"all", DarkRed, true, true, true},
       {"off", DarkRed, false, false, false},
   };
   ASSERT_EQ(runs.size(), std::size(expected));
@@ -106,16 +106,11 @@ TEST_F(RichEdit, CrLfAndCrLfEachEndOneLine) {
     std::vector<std::string> appends;
     std::vector<std::string> lines;
   } cases[] = {
-      {{"a\rb"}, {"a", "b"}},
-      {{"a\nb"}, {"a", "b"}},
-      {{"a\r\nb"}, {"a", "b"}},
-      {{"a\r", "\nb"}, {"a", "b"}},
-      {{"a\r", "b"}, {"a", "b"}},
-      {{"a\n", "\rb"}, {"a", "", "b"}},
-      {{"a\r\r\nb"}, {"a", "", "b"}},
-      {{"a\n\nb"}, {"a", "", "b"}},
-      {{"a\r\n"}, {"a", ""}},
-      {{"a\r", "\n", "\n"}, {"a", "", ""}},
+      {{"a\rb"}, {"a", "b"}},         {{"a\nb"}, {"a", "b"}},
+      {{"a\r\nb"}, {"a", "b"}},       {{"a\r", "\nb"}, {"a", "b"}},
+      {{"a\r", "b"}, {"a", "b"}},     {{"a\n", "\rb"}, {"a", "", "b"}},
+      {{"a\r\r\nb"}, {"a", "", "b"}}, {{"a\n\nb"}, {"a", "", "b"}},
+      {{"a\r\n"}, {"a", ""}},         {{"a\r", "\n", "\n"}, {"a", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.appends));
@@ -340,14 +335,14 @@ TEST(LogLimits, WhatTheLogKeeps) {
     size_t kept;
   } cases[] = {
       {0, 0, 0},
-      {1000, budget, 1000},                    // at the budget nothing goes
-      {Cap, budget, Cap},                      // nor at the cap
-      {Cap + 1, 0, Kept},                      // past the cap, whatever the memory
+      {1000, budget, 1000},  // at the budget nothing goes
+      {Cap, budget, Cap},    // nor at the cap
+      {Cap + 1, 0, Kept},    // past the cap, whatever the memory
       {Cap + 1, budget + 1, Kept},
-      {Cap, budget + 1, Cap / 2},              // past the budget, the newer half
+      {Cap, budget + 1, Cap / 2},  // past the budget, the newer half
       {3 * Least, budget + 1, 3 * Least / 2},
-      {Least + 1, budget + 1, Least},          // never below the least worth trimming
-      {Least, budget * 3, Least},              // a short log is not what fills the memory
+      {Least + 1, budget + 1, Least},  // never below the least worth trimming
+      {Least, budget * 3, Least},      // a short log is not what fills the memory
       {10, budget * 3, 10},
   };
   for (const Case& c : cases) {
@@ -357,4 +352,3 @@ TEST(LogLimits, WhatTheLogKeeps) {
 }
 
 }  // namespace
-

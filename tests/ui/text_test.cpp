@@ -15,8 +15,7 @@ std::string AllLetters() {
   for (int b = 0xC0; b <= 0xFF; ++b) bytes += char(b);
   return bytes + "\xA8\xB8";
 }
-const char* const AllLettersUtf8 =
-    u8"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё";
+const char* const AllLettersUtf8 = u8"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё";
 
 class RussianText : public BareWindowTest {
  protected:

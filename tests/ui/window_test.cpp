@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // What a main window reports, and what its hooks see.
 struct WindowEvents : ui::Events, ui::Hook {
   bool allowClose = true;
@@ -193,12 +192,31 @@ TEST_F(MainWindow, TakesTheProgramIcon) {
     std::vector<Dot> dots;
   } pictures[] = {
       {16,
-       {{0, 0, ui_test::Clear}, {8, 5, ui_test::Clear}, {15, 15, ui_test::Clear}, {0, 2, Silver}, {15, 8, Silver},
-        {3, 5, Navy}, {13, 5, Navy}, {2, 4, Lime}, {11, 6, Lime}, {3, 9, Gray}, {12, 9, Gray}, {3, 10, Red},
-        {7, 12, Red}, {12, 11, Red}}},
+       {{0, 0, ui_test::Clear},
+        {8, 5, ui_test::Clear},
+        {15, 15, ui_test::Clear},
+        {0, 2, Silver},
+        {15, 8, Silver},
+        {3, 5, Navy},
+        {13, 5, Navy},
+        {2, 4, Lime},
+        {11, 6, Lime},
+        {3, 9, Gray},
+        {12, 9, Gray},
+        {3, 10, Red},
+        {7, 12, Red},
+        {12, 11, Red}}},
       {32,
-       {{0, 0, ui_test::Clear}, {16, 10, ui_test::Clear}, {0, 4, Black}, {31, 17, Black}, {1, 5, Silver},
-        {6, 10, Navy}, {4, 8, Lime}, {7, 19, Gray}, {7, 25, Red}, {14, 24, Red}}},
+       {{0, 0, ui_test::Clear},
+        {16, 10, ui_test::Clear},
+        {0, 4, Black},
+        {31, 17, Black},
+        {1, 5, Silver},
+        {6, 10, Navy},
+        {4, 8, Lime},
+        {7, 19, Gray},
+        {7, 25, Red},
+        {14, 24, Red}}},
   };
   for (const auto& picture : pictures) {
     SCOPED_TRACE(std::to_string(picture.size) + " x " + std::to_string(picture.size));

@@ -31,9 +31,12 @@ Qt::KeyboardModifiers ToolkitModifiers(unsigned mods) {
 
 Qt::KeyboardModifier ModifierOfKey(Qt::Key key) {
   switch (key) {
-    case Qt::Key_Shift: return Qt::ShiftModifier;
-    case Qt::Key_Control: return Qt::ControlModifier;
-    default: return Qt::AltModifier;
+    case Qt::Key_Shift:
+      return Qt::ShiftModifier;
+    case Qt::Key_Control:
+      return Qt::ControlModifier;
+    default:
+      return Qt::AltModifier;
   }
 }
 

@@ -51,8 +51,10 @@ class BoxWatcher : public QObject {
           if (!shown) return;
           QAbstractButton* button = shown->defaultButton();
           if (!button) button = shown->button(QMessageBox::Ok);
-          if (button) button->click();
-          else shown->reject();
+          if (button)
+            button->click();
+          else
+            shown->reject();
         },
         Qt::QueuedConnection);
     return false;

@@ -118,8 +118,7 @@ ping_test::Rerun ping_test::RerunInOwnNetwork(const OwnNetwork& network, const s
   if (child == 0) {
     dup2(output[1], 1);
     dup2(output[1], 2);
-    if (unshare(CLONE_NEWNET) != 0)
-      GiveUp("no network namespace of its own: unshare(CLONE_NEWNET) was refused\n");
+    if (unshare(CLONE_NEWNET) != 0) GiveUp("no network namespace of its own: unshare(CLONE_NEWNET) was refused\n");
     if (!BringLoopbackUp()) GiveUp("the loopback of the new network namespace cannot be brought up\n");
     if (!WriteSetting("/proc/sys/net/ipv4/icmp_echo_ignore_all", ignoreEcho) ||
         !WriteSetting("/proc/sys/net/ipv4/ping_group_range", pingGroups))
@@ -135,8 +134,10 @@ ping_test::Rerun ping_test::RerunInOwnNetwork(const OwnNetwork& network, const s
   }
   char chunk[4096];
   for (ssize_t got; (got = read(output[0], chunk, sizeof chunk)) != 0;) {
-    if (got > 0) run.Report.append(chunk, size_t(got));
-    else if (errno != EINTR) break;
+    if (got > 0)
+      run.Report.append(chunk, size_t(got));
+    else if (errno != EINTR)
+      break;
   }
   close(output[0]);
   int status = 0;

@@ -103,11 +103,16 @@ bool Viewable(Window window) {
 std::string KeyName(int vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, char(std::tolower(vk)));
   switch (vk) {
-    case ui::VkTab: return "Tab";
-    case ui::VkReturn: return "Return";
-    case ui::VkEscape: return "Escape";
-    case ui::VkSpace: return "space";
-    default: return {};
+    case ui::VkTab:
+      return "Tab";
+    case ui::VkReturn:
+      return "Return";
+    case ui::VkEscape:
+      return "Escape";
+    case ui::VkSpace:
+      return "space";
+    default:
+      return {};
   }
 }
 
@@ -172,8 +177,8 @@ bool Program::Start(const std::string& exe, const std::vector<std::string>& args
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<std::string> envText;
   // The toolkit's platform chosen for the tests is not the program's; the XDG folders follow HOME.
-  const char* const dropped[] = {"QT_QPA_PLATFORM", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                 "XDG_STATE_HOME"};
+  const char* const dropped[] = {"QT_QPA_PLATFORM", "HOME",           "XDG_CONFIG_HOME",
+                                 "XDG_DATA_HOME",   "XDG_CACHE_HOME", "XDG_STATE_HOME"};
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     std::string name = entry.substr(0, entry.find('='));
@@ -331,16 +336,16 @@ bool MessageBoxText(WindowId box, std::string& text) {
   Atom primary = XA_PRIMARY, target = AtomNamed("UTF8_STRING"), into = AtomNamed("PROCESS_TEST_SELECTION");
   XSetSelectionOwner(display, primary, own, CurrentTime);
   XSync(display, False);
-  bool selected = RunTool({"xdotool", "mousemove", std::to_string(r.Left + r.Width / 2),
-                           std::to_string(r.Top + r.Height / 4)}) &&
-                  RunTool({"xdotool", "click", "1"}) && PressKeys(AsWindow(box), 'A', ui::ModCtrl) &&
-                  ui_test::WaitFor([&] { return XGetSelectionOwner(display, primary) != own; }, 5000);
+  bool selected =
+      RunTool({"xdotool", "mousemove", std::to_string(r.Left + r.Width / 2), std::to_string(r.Top + r.Height / 4)}) &&
+      RunTool({"xdotool", "click", "1"}) && PressKeys(AsWindow(box), 'A', ui::ModCtrl) &&
+      ui_test::WaitFor([&] { return XGetSelectionOwner(display, primary) != own; }, 5000);
   text.clear();
   if (selected) {
     XConvertSelection(display, primary, target, into, own, CurrentTime);
     XEvent answer{};
-    bool answered = ui_test::WaitFor(
-        [&] { return XCheckTypedWindowEvent(display, own, SelectionNotify, &answer) == True; }, 5000);
+    bool answered =
+        ui_test::WaitFor([&] { return XCheckTypedWindowEvent(display, own, SelectionNotify, &answer) == True; }, 5000);
     if (answered && answer.xselection.property == into) {
       Property p = ReadProperty(own, into, true);
       if (p.Format == 8) text.assign(p.Data.begin(), p.Data.end());

@@ -49,10 +49,21 @@ void MouseSequence(ui::Control* control, std::initializer_list<UINT> messages) {
 
 bool IsExtendedKey(int vk) {
   switch (vk) {
-    case ui::VkLeft: case ui::VkRight: case ui::VkUp: case ui::VkDown: case ui::VkHome: case ui::VkEnd:
-    case ui::VkPageUp: case ui::VkPageDown: case ui::VkInsert: case ui::VkDelete: case ui::VkDivide:
-    case ui::VkNumLock: return true;
-    default: return false;
+    case ui::VkLeft:
+    case ui::VkRight:
+    case ui::VkUp:
+    case ui::VkDown:
+    case ui::VkHome:
+    case ui::VkEnd:
+    case ui::VkPageUp:
+    case ui::VkPageDown:
+    case ui::VkInsert:
+    case ui::VkDelete:
+    case ui::VkDivide:
+    case ui::VkNumLock:
+      return true;
+    default:
+      return false;
   }
 }
 

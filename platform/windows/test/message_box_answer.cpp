@@ -25,8 +25,7 @@ void PressDefaultButton(HWND box) {
 LRESULT CALLBACK WatchForBox(int code, WPARAM wParam, LPARAM lParam) {
   LRESULT next = CallNextHookEx(watch, code, wParam, lParam);
   auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-  if (code != HC_ACTION || call->message != WM_INITDIALOG || !IsMessageBox(call->hwnd) || !pendingAnswer)
-    return next;
+  if (code != HC_ACTION || call->message != WM_INITDIALOG || !IsMessageBox(call->hwnd) || !pendingAnswer) return next;
   UnhookWindowsHookEx(watch);
   watch = nullptr;
   auto answer = std::move(pendingAnswer);

@@ -97,8 +97,7 @@ test_peer::Socket test_peer::StartConnect(uint16_t port, const std::string& from
   sockaddr_in local = Loopback(from.c_str(), 0);
   sockaddr_in remote = Loopback("127.0.0.1", port);
   if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      (connect(s, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0 &&
-       WSAGetLastError() != WSAEWOULDBLOCK)) {
+      (connect(s, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0 && WSAGetLastError() != WSAEWOULDBLOCK)) {
     Release(s);
     return None;
   }
@@ -200,4 +199,3 @@ bool test_peer::NotifierRunning() {
   closesocket(probe);
   return true;
 }
-

@@ -45,8 +45,8 @@ std::wstring WindowsPath(const std::string& unixPath) {
 
 std::string ReadWholeFile(const std::wstring& path) {
   std::string text;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return text;
   char chunk[4096];
   DWORD got = 0;
@@ -59,8 +59,7 @@ bool WriteWholeFile(const std::wstring& path, const std::string& text) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  const bool ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) &&
-                  written == text.size();
+  const bool ok = WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr) && written == text.size();
   CloseHandle(file);
   return ok;
 }
@@ -136,8 +135,7 @@ int ping_test::OpenHandleCount() {
   constexpr LONG LengthMismatch = LONG(0xC0000004);
   std::vector<char> buffer(1 << 16);
   LONG status;
-  while ((status = query(ExtendedHandleInformation, buffer.data(), ULONG(buffer.size()), nullptr)) ==
-         LengthMismatch)
+  while ((status = query(ExtendedHandleInformation, buffer.data(), ULONG(buffer.size()), nullptr)) == LengthMismatch)
     buffer.resize(buffer.size() * 2);
   if (status != 0) return -1;
   const auto* list = reinterpret_cast<const HandleList*>(buffer.data());
@@ -152,8 +150,10 @@ ping_test::EchoRequestWatch::EchoRequestWatch(const std::string& dottedAddress)
   sockets::Start();
   const SOCKET s = ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
   u_long nonBlocking = 1;
-  if (s != INVALID_SOCKET && ioctlsocket(s, FIONBIO, &nonBlocking) == 0) socket_ = s;
-  else if (s != INVALID_SOCKET) closesocket(s);
+  if (s != INVALID_SOCKET && ioctlsocket(s, FIONBIO, &nonBlocking) == 0)
+    socket_ = s;
+  else if (s != INVALID_SOCKET)
+    closesocket(s);
 }
 
 ping_test::EchoRequestWatch::~EchoRequestWatch() {
@@ -210,14 +210,13 @@ ping_test::Rerun ping_test::RerunInOwnNetwork(const OwnNetwork& network, const s
   }
 
   auto quoted = [](const std::string& text) { return L"\"" + win::WideFromUtf8(text) + L"\""; };
-  std::wstring command = L"/bin/sh " + quoted(UnixPath(script)) + L" " + quoted(UnixPath(program)) +
-                         L" " + quoted(filter) + L" " + quoted(UnixPath(work)) + L" " +
-                         win::WideFromUtf8(tag) + (network.LoopbackIgnoresEcho ? L" 1" : L" 0");
+  std::wstring command = L"/bin/sh " + quoted(UnixPath(script)) + L" " + quoted(UnixPath(program)) + L" " +
+                         quoted(filter) + L" " + quoted(UnixPath(work)) + L" " + win::WideFromUtf8(tag) +
+                         (network.LoopbackIgnoresEcho ? L" 1" : L" 0");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &started)) {
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
     run.Report = "the re-run's shell cannot be started";
     return run;
   }

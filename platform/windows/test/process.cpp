@@ -58,14 +58,15 @@ bool SameName(const std::wstring& entry, const std::wstring& name) {
 
 // This process's environment with the user's folders moved to `home`, as a Unicode block.
 std::wstring EnvironmentWithHome(const std::wstring& home) {
-  const std::pair<std::wstring, std::wstring> moved[] = {
-      {L"USERPROFILE", home}, {L"APPDATA", home + L"\\AppData\\Roaming"}, {L"LOCALAPPDATA", home + L"\\AppData\\Local"}};
+  const std::pair<std::wstring, std::wstring> moved[] = {{L"USERPROFILE", home},
+                                                         {L"APPDATA", home + L"\\AppData\\Roaming"},
+                                                         {L"LOCALAPPDATA", home + L"\\AppData\\Local"}};
   std::wstring block;
   if (wchar_t* strings = GetEnvironmentStringsW()) {
     for (const wchar_t* entry = strings; *entry; entry += lstrlenW(entry) + 1) {
       std::wstring text = entry;
-      bool replaced = std::any_of(std::begin(moved), std::end(moved),
-                                  [&](const auto& m) { return SameName(text, m.first); });
+      bool replaced =
+          std::any_of(std::begin(moved), std::end(moved), [&](const auto& m) { return SameName(text, m.first); });
       if (!replaced) block += text + L'\0';
     }
     FreeEnvironmentStringsW(strings);
@@ -130,8 +131,8 @@ MINMAXINFO SystemLimits() {
 // Asked as the sizing loop asks; the system carries the record across to the program and back.
 bool AskLimits(process_test::WindowId window, MINMAXINFO& limits) {
   DWORD_PTR ignored;
-  return SendMessageTimeoutW(AsWindow(window), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits), SMTO_BLOCK,
-                             5000, &ignored) != 0;
+  return SendMessageTimeoutW(AsWindow(window), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits), SMTO_BLOCK, 5000,
+                             &ignored) != 0;
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ class ControlElement : public ui::Events, public ui::Hook {
   FontSpec Font;
   bool Visible = true;
   bool Enabled = true;
-  int Ctl3D = 2;
-  int EdgeStyle = 0;
+  int Ctl3D = ui::Ctl3dDefault;
+  int EdgeStyle = ui::EdgeClient;
   int TabOrder = 0;
   int LayoutWidth = 0, LayoutHeight = 0;  // share in a box layout, percent; 0 keeps the own size
   std::string Caption;                    // caption, or initial text of edits and memos

@@ -26,12 +26,15 @@ enum class Kind : uint8_t {
 
 enum class SysColor : uint8_t { ButtonFace, Window };
 
+// Character sets of a font, as Windows numbers them.
+constexpr uint8_t CharsetDefault = 1, CharsetCyrillic = 204;
+
 struct Font {
-  std::string Name;     // Windows-1251
-  uint8_t Size = 8;     // points
-  uint8_t Style = 0;    // Style bits
-  uint32_t Color = 0;   // colour reference: red in the lowest byte
-  uint8_t Charset = 1;  // 1 default, 204 Cyrillic
+  std::string Name;    // Windows-1251
+  uint8_t Size = 8;    // points
+  uint8_t Style = 0;   // Style bits
+  uint32_t Color = 0;  // colour reference: red in the lowest byte
+  uint8_t Charset = CharsetDefault;
 };
 
 // Style bits of a font, and of the log's text (all but strike-out).

@@ -6,7 +6,7 @@
 ControllerPanel::ControllerPanel(Container* container, Scheme* parentScheme, ControlElement* parentControl) {
   PanelFrame = Make<Panel>(parentControl);
   PanelFrame->Place(0, 0, 830, 51);
-  PanelFrame->Ctl3D = 1;
+  PanelFrame->Ctl3D = ui::Ctl3dFlat;
   PanelFrame->LayoutWidth = 100, PanelFrame->LayoutHeight = 0;
   PanelFrame->Init();
   Frame = PanelFrame;

@@ -6,7 +6,7 @@ RoleGroup::RoleGroup(Container* container, Scheme* parentScheme, ControlElement*
   RoleFrame = Make<GroupBox>(parentControl);
   RoleFrame->Caption = "\xD0\xEE\xEB\xFC";  // Роль
   RoleFrame->Place(1, 1, 72, 49);
-  RoleFrame->Ctl3D = 1;
+  RoleFrame->Ctl3D = ui::Ctl3dFlat;
   RoleFrame->LayoutWidth = 0, RoleFrame->LayoutHeight = 100;
   RoleFrame->Init();
   Frame = RoleFrame;
@@ -16,14 +16,14 @@ RoleGroup::RoleGroup(Container* container, Scheme* parentScheme, ControlElement*
   ClientRadio = Make<RadioButton>(RoleFrame);
   ClientRadio->Place(10, 15, 55, 15);
   ClientRadio->Caption = "\xCA\xEB\xE8\xE5\xED\xF2";  // Клиент
-  ClientRadio->Ctl3D = 1;
+  ClientRadio->Ctl3D = ui::Ctl3dFlat;
   ClientRadio->Selected = true;
   ClientRadio->Init();
 
   ServerRadio = Make<RadioButton>(RoleFrame);
   ServerRadio->Place(10, 30, 55, 15);
   ServerRadio->Caption = "\xD1\xE5\xF0\xE2\xE5\xF0";  // Сервер
-  ServerRadio->Ctl3D = 1;
+  ServerRadio->Ctl3D = ui::Ctl3dFlat;
   ServerRadio->Init();
 
   RoleMemory = Make<Store>(MakeInteger(RoleClient));

@@ -7,7 +7,7 @@ SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme, Control
   SettingsFrame = Make<GroupBox>(parentControl);
   SettingsFrame->Caption = "\xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8";  // Настройки
   SettingsFrame->Place(71, 1, 622, 49);
-  SettingsFrame->Ctl3D = 1;
+  SettingsFrame->Ctl3D = ui::Ctl3dFlat;
   SettingsFrame->LayoutWidth = 100, SettingsFrame->LayoutHeight = 100;
   SettingsFrame->Init();
   Frame = SettingsFrame;
@@ -16,38 +16,38 @@ SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme, Control
 
   AddressEdit = Make<Edit>(SettingsFrame);
   AddressEdit->Place(45, 18, 188, 20);
-  AddressEdit->Ctl3D = 0;
+  AddressEdit->Ctl3D = ui::Ctl3dSunken;
   AddressEdit->Caption = "127.0.0.1";
   AddressEdit->Init();
 
   AddressLabel = Make<Label>(SettingsFrame);
   AddressLabel->Place(10, 20, 35, 17);
-  AddressLabel->Ctl3D = 1;
+  AddressLabel->Ctl3D = ui::Ctl3dFlat;
   AddressLabel->Caption = "\xC0\xE4\xF0\xE5\xF1";  // Адрес
   AddressLabel->Init();
 
   PortLabel = Make<Label>(SettingsFrame);
   PortLabel->Place(263, 20, 29, 17);
-  PortLabel->Ctl3D = 1;
+  PortLabel->Ctl3D = ui::Ctl3dFlat;
   PortLabel->Caption = "\xCF\xEE\xF0\xF2";  // Порт
   PortLabel->Init();
 
   PortEdit = Make<Edit>(SettingsFrame);
   PortEdit->Place(292, 18, 60, 20);
-  PortEdit->Ctl3D = 0;
+  PortEdit->Ctl3D = ui::Ctl3dSunken;
   PortEdit->Caption = "80";
   PortEdit->Init();
 
   DisconnectButton = Make<Button>(SettingsFrame);
   DisconnectButton->Place(429, 10, 70, 35);
-  DisconnectButton->Ctl3D = 1;
+  DisconnectButton->Ctl3D = ui::Ctl3dFlat;
   DisconnectButton->Caption = "\xCE\xF2\xEA\xEB\xFE\xF7\xE8\xF2\xFC";  // Отключить
   DisconnectButton->Enabled = false;
   DisconnectButton->Init();
 
   ConnectButton = Make<Button>(SettingsFrame);
   ConnectButton->Place(359, 10, 70, 35);
-  ConnectButton->Ctl3D = 1;
+  ConnectButton->Ctl3D = ui::Ctl3dFlat;
   ConnectButton->Caption = "\xD1\xEE\xE5\xE4\xE8\xED\xE8\xF2\xFC";  // Соединить
   ConnectButton->Init();
 
@@ -66,7 +66,7 @@ SettingsGroup::SettingsGroup(Container* container, Scheme* parentScheme, Control
 
   PingButton = Make<Button>(SettingsFrame);
   PingButton->Place(235, 18, 20, 20);
-  PingButton->Ctl3D = 1;
+  PingButton->Ctl3D = ui::Ctl3dFlat;
   PingButton->Caption = "?";
   PingButton->Init();
 

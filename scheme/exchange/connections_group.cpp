@@ -8,7 +8,7 @@ ConnectionsGroup::ConnectionsGroup(Container* container, Scheme* parentScheme, C
   ConnectionsFrame->Place(428, 1, 165, 178);
   ConnectionsFrame->Align = Alignment::Left;
   ConnectionsFrame->Visible = false;
-  ConnectionsFrame->Ctl3D = 1;
+  ConnectionsFrame->Ctl3D = ui::Ctl3dFlat;
   ConnectionsFrame->Init();
   Frame = ConnectionsFrame;
 
@@ -17,8 +17,8 @@ ConnectionsGroup::ConnectionsGroup(Container* container, Scheme* parentScheme, C
   ConnectionsMemo = Make<Memo>(ConnectionsFrame);
   ConnectionsMemo->Place(47, 55, 61, 47);
   ConnectionsMemo->Align = Alignment::Client;
-  ConnectionsMemo->Ctl3D = 0;
-  ConnectionsMemo->EdgeStyle = 2;
+  ConnectionsMemo->Ctl3D = ui::Ctl3dSunken;
+  ConnectionsMemo->EdgeStyle = ui::EdgeStatic;
   ConnectionsMemo->ReadOnly = true;
   ConnectionsMemo->Init();
 

@@ -8,7 +8,7 @@ ExchangePanel::ExchangePanel(Container* container, Scheme* parentScheme, Control
   PanelFrame = Make<Panel>(parentControl);
   PanelFrame->Place(0, 51, 594, 180);
   PanelFrame->LayoutWidth = 100, PanelFrame->LayoutHeight = 40;
-  PanelFrame->Ctl3D = 1;
+  PanelFrame->Ctl3D = ui::Ctl3dFlat;
   PanelFrame->Init();
   Frame = PanelFrame;
 

@@ -7,7 +7,7 @@ ReceptionGroup::ReceptionGroup(Container* container, Scheme* parentScheme, Contr
   ReceptionFrame->Caption = "\xCF\xF0\xE8\xB8\xEC";  // Приём
   ReceptionFrame->Place(0, 231, 594, 140);
   ReceptionFrame->LayoutWidth = 100, ReceptionFrame->LayoutHeight = 60;
-  ReceptionFrame->Ctl3D = 1;
+  ReceptionFrame->Ctl3D = ui::Ctl3dFlat;
   ReceptionFrame->Init();
   Frame = ReceptionFrame;
 
@@ -16,9 +16,9 @@ ReceptionGroup::ReceptionGroup(Container* container, Scheme* parentScheme, Contr
   Log = Make<RichEdit>(ReceptionFrame);
   Log->Place(2, 15, 590, 123);
   Log->Align = Alignment::Client;
-  Log->Ctl3D = 0;
-  Log->EdgeStyle = 2;
-  Log->Font.Charset = 204;  // Cyrillic
+  Log->Ctl3D = ui::Ctl3dSunken;
+  Log->EdgeStyle = ui::EdgeStatic;
+  Log->Font.Charset = ui::CharsetCyrillic;
   Log->Init();
 
   Ports->Inputs[0] = LinkTo<&RichEdit::Add>(Log);

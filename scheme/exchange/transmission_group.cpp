@@ -8,7 +8,7 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
   TransmitFrame->Caption = "\xCF\xE5\xF0\xE5\xE4\xE0\xF7\xE0";  // Передача
   TransmitFrame->Place(166, 1, 427, 178);
   TransmitFrame->Align = Alignment::Client;
-  TransmitFrame->Ctl3D = 1;
+  TransmitFrame->Ctl3D = ui::Ctl3dFlat;
   TransmitFrame->Init();
   Frame = TransmitFrame;
 
@@ -19,7 +19,7 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
   SendButton->Place(2, 141, 423, 35);
   SendButton->Align = Alignment::Bottom;
   SendButton->Enabled = false;
-  SendButton->Ctl3D = 1;
+  SendButton->Ctl3D = ui::Ctl3dFlat;
   SendButton->Init();
 
   LineEnum = Make<ForEach>();
@@ -34,8 +34,8 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
   TextMemo->Caption = "123qweasd";
   TextMemo->Place(2, 15, 423, 126);
   TextMemo->Align = Alignment::Client;
-  TextMemo->Ctl3D = 0;
-  TextMemo->EdgeStyle = 2;
+  TextMemo->Ctl3D = ui::Ctl3dSunken;
+  TextMemo->EdgeStyle = ui::EdgeStatic;
   TextMemo->Init();
 
   EndingData = Make<Substitute>();
@@ -44,14 +44,14 @@ TransmissionGroup::TransmissionGroup(Container* container, Scheme* parentScheme,
   CrBox = Make<CheckBox>(TransmitFrame);
   CrBox->Caption = "r";
   CrBox->Place(80, 7, 30, 20);
-  CrBox->Ctl3D = 1;
+  CrBox->Ctl3D = ui::Ctl3dFlat;
   CrBox->Checked = true;
   CrBox->Init();
 
   LfBox = Make<CheckBox>(TransmitFrame);
   LfBox->Caption = "n";
   LfBox->Place(110, 7, 30, 20);
-  LfBox->Ctl3D = 1;
+  LfBox->Ctl3D = ui::Ctl3dFlat;
   LfBox->Checked = true;
   LfBox->Init();
 

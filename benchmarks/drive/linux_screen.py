@@ -23,6 +23,9 @@ def _atspi(env):
 class LinuxScreen:
     """The windows that process `pid` publishes on the desktop's accessibility bus."""
 
+    # The accessibility bus is asked from the driving thread only.
+    thread_safe = False
+
     def __init__(self, desktop, pid, timeout=90.0):
         self.Atspi = _atspi(desktop.env)
         self.desktop = desktop

@@ -6,7 +6,8 @@ from .until import until
 
 class ResponseWatch:
     """Clicks a check box of the window every `interval` seconds in a thread of its own and keeps the
-    time each click took to show; `worst` is the longest freeze seen. The box is left as it was found
+    time each click took to show (and to be taken, where the screen may be read from that thread: see
+    Terminal.click_box); `worst` is the longest freeze seen. The box is left as it was found
     (an even number of clicks), so what the program sends does not change."""
 
     def __init__(self, terminal, interval=0.1, timeout_ms=120000):
@@ -26,9 +27,12 @@ class ResponseWatch:
         self._thread.start()
 
     def _run(self):
-        desktop = self._terminal.desktop
+        terminal = self._terminal
         while not self._stop.is_set() or self._clicks % 2:
-            ms = desktop.probe(*self._box.center(), region=self._box.rect, timeout_ms=self._timeout_ms)
+            if terminal.screen.thread_safe:
+                ms = terminal.click_box(self._box, self._timeout_ms)
+            else:
+                ms = terminal.desktop.probe(*self._box.center(), region=self._box.rect, timeout_ms=self._timeout_ms)
             self._clicks += 1
             if ms is None:
                 self.timeouts += 1

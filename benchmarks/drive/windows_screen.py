@@ -1,6 +1,7 @@
 """Reads a Windows program's window from outside: a small inspector runs in the same Wine prefix and
 asks the controls by message, as any other program could."""
 import subprocess
+import threading
 
 from .control import Control, assign_groups
 
@@ -21,17 +22,22 @@ def _unescape(text):
 
 
 class WindowsScreen:
+    # Its questions go one at a time to the inspector, so a watch's thread may ask too.
+    thread_safe = True
+
     def __init__(self, desktop, wine_run, inspector, title, x_window=0):
         self.title = title
         self.x_window = x_window  # which of the windows so titled is the program's
         self._helper = subprocess.Popen([wine_run, inspector], env=desktop.env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.window = None
+        self._asking = threading.Lock()
 
     def _ask(self, line):
-        self._helper.stdin.write((line + '\n').encode())
-        self._helper.stdin.flush()
-        return self._helper.stdout.readline().decode('utf-8', errors='replace').rstrip('\r\n')
+        with self._asking:
+            self._helper.stdin.write((line + '\n').encode())
+            self._helper.stdin.flush()
+            return self._helper.stdout.readline().decode('utf-8', errors='replace').rstrip('\r\n')
 
     def dialog_text(self, title):
         """The texts of the window titled `title` (a message box), or None."""

@@ -1,7 +1,7 @@
 """Back-pressure: the program as a server sends a large memo several times to a client that stops
 reading and to one that reads; the window answers between the Sends and while the first is paused; then
-it reads: every byte once, in order. Beside it, a plain send loop of the same lines to one reader: what
-one Send must cost at least, since it is that many sends."""
+it reads: every byte once, in order. Beside it, a plain send loop of the same lines to two readers: what
+one Send to two clients must cost at least, since it is that many sends."""
 import os
 import socket
 import tempfile
@@ -11,6 +11,7 @@ from drive.process import Process
 from drive.terminal import Terminal
 from drive.watch import ResponseWatch
 from drive import peers
+from drive.until import until
 from suite.payload import memo_lines
 from .common import Outcome, finish
 
@@ -18,19 +19,22 @@ from .common import Outcome, finish
 FREEZE_OVER_PLAIN = 1.5
 
 
-def plain_send_seconds(ctx, lines, expected):
-    """Seconds a plain send loop of this build's kind takes for the lines, each then CR LF."""
+def plain_send_seconds(ctx, lines, expected, clients):
+    """Seconds a plain send loop of this build's kind takes for the lines, each then CR LF, to each of
+    `clients` reading peers: the sends one Send makes while no client holds bytes back."""
     listener = peers.Listener()
     with tempfile.NamedTemporaryFile('w', suffix='.txt', delete=False) as f:
         f.write('\n'.join(lines))
-    proc = Process(ctx.build.command('plain_send_loop', str(listener.port), f.name), ctx.desktop.env)
+    proc = Process(ctx.build.command('plain_send_loop', str(listener.port), f.name, str(clients)),
+                   ctx.desktop.env)
     try:
-        if not listener.wait_connection(60):
+        if not until(lambda: len(listener.connections) >= clients, 60):
             raise RuntimeError('the send loop did not connect')
         started = time.monotonic()
         listener.connections[0].sendall(b'g')
-        last = listener.wait_bytes(len(expected), timeout=ctx.timeout)
-        if last is None or bytes(listener.received[0]) != expected:
+        last = max(listener.wait_bytes(len(expected), index=i, timeout=ctx.timeout) or float('inf')
+                   for i in range(clients))
+        if last == float('inf') or any(bytes(r) != expected for r in listener.received):
             raise AssertionError('the send loop sent something else')
         return last - started
     finally:
@@ -78,9 +82,11 @@ def run(ctx, memo_count, sends, longest):
         paused.close()
         reading.close()
         finish(term, out)
-        plain = plain_send_seconds(ctx, lines, once)
+        plain = plain_send_seconds(ctx, lines, once, clients=2)
         worst = max((f for f in freezes if f is not None), default=None)
-        if not ctx.tiny and worst is not None:
+        # Judged on an optimised build only, like every time bound: the sanitizer's allocator is not the
+        # plain loop's.
+        if not ctx.tiny and not ctx.build.sanitized and worst is not None:
             out.check(worst <= FREEZE_OVER_PLAIN * plain * 1000,
                       'a Send held the window for %.0f ms, over %.1f times the plain loop (%.0f ms)'
                       % (worst, FREEZE_OVER_PLAIN, plain * 1000))

@@ -90,7 +90,7 @@ def run(ctx, long_line_bytes, slow_bytes):
                   "the slow client's bytes are not all in the log, in order")
         out.check(log.count('x') >= long_line_bytes, 'the long line is not all in the log')
         out.check(watch.samples and watch.timeouts == 0, 'the window did not answer meanwhile')
-        if not ctx.tiny:
+        if not ctx.tiny and not ctx.build.sanitized:
             out.check(watch.worst is not None and watch.worst <= WORST_FREEZE_MS,
                       'the window froze for %s ms' % watch.worst)
         term.click(term.button('Отключить'))

@@ -24,6 +24,21 @@ enum class Kind : uint8_t {
   RichEdit,  // read-only rich-text log, wraps, vertical scroll bar only
 };
 
+// Whether controls of a kind take the keyboard focus (Tab stops at them), on both builds.
+constexpr bool IsTabStop(Kind kind) {
+  switch (kind) {
+    case Kind::Edit:
+    case Kind::Button:
+    case Kind::RadioButton:
+    case Kind::CheckBox:
+    case Kind::Memo:
+    case Kind::RichEdit:
+      return true;
+    default:
+      return false;
+  }
+}
+
 enum class SysColor : uint8_t { ButtonFace, Window };
 
 // Character sets of a font, as Windows numbers them.

@@ -4,20 +4,6 @@
 
 namespace {
 
-bool IsTabStop(const ui::Control* c) {
-  switch (c->kind) {
-    case ui::Kind::Edit:
-    case ui::Kind::Button:
-    case ui::Kind::RadioButton:
-    case ui::Kind::CheckBox:
-    case ui::Kind::Memo:
-    case ui::Kind::RichEdit:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Every control of the window in tab order: siblings by their order (equal ones as created), each
 // container followed by what it holds.
 void CollectInTabOrder(ui::Control* c, std::vector<ui::Control*>& order) {
@@ -52,7 +38,7 @@ ui::Control* qtui::NextInTabOrder(ui::Control* from, bool forward) {
   // Enabled and shown, with every parent: what the user could reach with the mouse.
   for (size_t step = 1; step <= order.size(); ++step) {
     ui::Control* next = order[(start + step) % order.size()];
-    if (IsTabStop(next) && qtui::TakesInput(next) && next->widget->isVisible()) return next;
+    if (ui::IsTabStop(next->kind) && qtui::TakesInput(next) && next->widget->isVisible()) return next;
   }
   return nullptr;
 }

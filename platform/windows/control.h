@@ -92,7 +92,6 @@ void DetachWindow(ui::Control* control);
 // Calls the Resized hooks when the size has really changed since the last call.
 void NotifyResized(ui::Control* control);
 
-bool IsFocusable(const ui::Control* control);
 // The next (or previous) enabled, visible control in tab order after `from` inside `window`.
 ui::Control* NextInTabOrder(ui::Control* window, ui::Control* from, bool backwards);
 

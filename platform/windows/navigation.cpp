@@ -20,24 +20,10 @@ void CollectInTabOrder(ui::Control* parent, std::vector<ui::Control*>& order) {
 }
 
 bool CanTakeFocus(const ui::Control* control) {
-  return win::IsFocusable(control) && IsWindowVisible(control->Window) && win::TakesInput(control->Window);
+  return ui::IsTabStop(control->Kind) && IsWindowVisible(control->Window) && win::TakesInput(control->Window);
 }
 
 }  // namespace
-
-bool win::IsFocusable(const ui::Control* control) {
-  switch (control->Kind) {
-    case ui::Kind::Edit:
-    case ui::Kind::Button:
-    case ui::Kind::RadioButton:
-    case ui::Kind::CheckBox:
-    case ui::Kind::Memo:
-    case ui::Kind::RichEdit:
-      return true;
-    default:
-      return false;
-  }
-}
 
 ui::Control* win::NextInTabOrder(ui::Control* window, ui::Control* from, bool backwards) {
   std::vector<ui::Control*> order;

@@ -13,14 +13,16 @@ constexpr size_t Kept = size_t(4) << 20;
 // has 2 GiB of address space; this leaves more than half of it for what the system and the toolkit
 // take beside the log, for the peaks of layout and of a copy, and for the gaps of a fragmented heap.
 constexpr uint64_t MemoryBudget = uint64_t(512) << 20;
-// A log this short is not what fills the memory; it is never trimmed for the budget.
-constexpr size_t Least = size_t(64) << 10;
+// A trim for the budget keeps at least this many characters, unless even these would not fit beside
+// the memory that is not the log's.
+constexpr size_t Floor = size_t(1) << 20;
 // A line that never ends is kept as blocks of about this many characters: a toolkit lays out a whole
 // block again on every change to it, and each append would cost the whole line's length.
 constexpr size_t BlockLength = 1024;
 
-// How many of its newest characters a log of `length` characters keeps, with the process at
-// `privateBytes`: `length` when nothing has to go.
-size_t KeepNow(size_t length, uint64_t privateBytes);
+// How many of its newest characters a log of `length` characters keeps for the memory budget, with
+// the process at `privateBytes`, of which `othersBytes` are not the log's (what the process held
+// before the log had text): `length` when nothing has to go.
+size_t KeepWithinBudget(size_t length, uint64_t privateBytes, uint64_t othersBytes);
 
 }  // namespace log_limits

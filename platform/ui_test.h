@@ -30,6 +30,10 @@ struct Run {
 std::vector<Run> RichRuns(ui::Control* rich);  // adjacent characters of equal format form one run
 bool ShownOnScreen(ui::Control* control);      // visible itself and all its parents
 bool ShowsTheEnd(ui::Control* rich);           // caret after the last character, last line in view
+// The log as it is drawn now, what still waits to be shown left out: how many of its characters it
+// holds, and the display line at the top of its view (UTF-8).
+size_t ShownLength(ui::Control* rich);
+std::string TopLine(ui::Control* rich);
 
 // The control as it is drawn now over its whole area, its children included: colour references (red
 // in the lowest byte), row by row; empty when it is not shown.

@@ -1,32 +1,33 @@
 #pragma once
-// The received-data log: a read-only text view with character formats, kept cheap to append to.
+// The received-data log: a read-only text view with character formats, whose work the log core does;
+// this view does what only the toolkit's text view can.
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTimer>
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "platform/log_core.h"
+
 namespace qtui {
 
-class RichLog : public QPlainTextEdit {
+class RichLog final : public QPlainTextEdit, private LogView {
  public:
   explicit RichLog(QWidget* parent);
 
-  // Appends at the end and shows the end; '\n' ends a line. A large append reaches the view in
-  // slices over several turns of the loop, so the window keeps answering during a flood.
-  void Append(const QString& text, const QTextCharFormat& format);
+  // Received bytes (Windows-1251) to the end, shown in slices over the turns of the loop.
+  void Append(const std::string& bytes, uint32_t color, unsigned style);
   void Clear();
-  // Hands what is still waiting to the view now; everything that reads the log calls it first.
-  void ShowPending();
-  // The whole text, lines ended by '\n'.
-  QString Content();
+  // Everything waiting shown, and the long lines cut at the width now: for readers of the view.
+  void ShowAll();
+  size_t ShownLength() const { return core_.ShownLength(); }
+  // The whole text, shown and waiting, lines ended by '\n'.
+  QString Content() const;
   // As shown at the current width, wrapped lines apart (Windows-1251).
   std::vector<std::string> DisplayLines();
-  // A block that only carries on the line of the block before it (see Append).
-  static bool ContinuesLine(const QTextBlock& block);
-
-  bool endsInCr = false;  // the last byte appended was CR: an LF right after it ends no other line
+  // The block only carries on the line of the block before it: its separator is a cut.
+  bool ContinuesLine(const QTextBlock& block) const;
 
  protected:
   QMimeData* createMimeDataFromSelection() const override;
@@ -34,27 +35,33 @@ class RichLog : public QPlainTextEdit {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct Piece {
-    QString text;
-    QTextCharFormat format;
-    qsizetype shown = 0;  // how much of the text the view has
-  };
-  void ShowNextSlices();
-  void Insert(const QString& text, const QTextCharFormat& format);
-  void InsertAtEnd(QTextCursor& end, const QString& text, const QTextCharFormat& format);
-  void AppendLongLine(QTextCursor& end, QStringView line, const QTextCharFormat& format);
-  bool CutWhereShownLineBegins(QTextBlock block);
-  void CutAgainAtWidth();
-  void DropOldest();
+  void BeginChange() override;
+  void EndChange() override;
+  void InsertAtEnd(std::string_view shown, uint32_t color, unsigned style) override;
+  void RemoveFront(size_t count) override;
+  void RemoveAll() override;
+  void InsertBreak(size_t at) override;
+  void RemoveBreak(size_t at) override;
+  bool LastLinesStart(size_t start, size_t end, size_t& at) override;
+  int WrapWidth() override;
 
-  std::deque<Piece> pending_;
-  qsizetype pendingLength_ = 0;
-  QTimer slice_;
-  int cutWidth_ = -1;  // the width at which the long lines were last cut
-  QTimer recut_;       // after a resize, once the loop is idle
-  // Positions of the cuts inside long lines, counted from the start of everything ever appended.
-  std::deque<qint64> cuts_;
-  qint64 dropped_ = 0;  // characters dropped from the top so far
+  void Remove(int from, int to);
+  void WorkSoon();
+  const QTextCharFormat& FormatOf(uint32_t color, unsigned style);
+
+  LogCore core_;
+  QTimer turn_;
+  // While a change is under way: its cursor, and the user's selection and view as they were.
+  QTextCursor change_;
+  QTextCursor selection_;
+  QTextCursor top_;        // at the start of the first block in view
+  int topLineOffset_ = 0;  // lines of that block above the view
+  bool showedEnd_ = false;
+  bool caretAtEnd_ = false;
+  // The format of the last insert, made again only when another one comes.
+  QTextCharFormat format_;
+  uint32_t formatColor_ = 0;
+  unsigned formatStyle_ = ~0u;
 };
 
 }  // namespace qtui

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "platform/windows/control.h"
 #include "platform/windows/control_kinds.h"
+#include "platform/windows/rich_edit.h"
 #include "platform/windows/rich_edit_class.h"
 
 namespace {
@@ -105,7 +106,10 @@ ui::Control* ui::Create(Kind kind, Control* parent, Events* events) {
   win::AttachWindow(control, window);
   if (parent) parent->Children.push_back(control);
   if (kind == Kind::MainWindow) win::MainWindowCreated(control);
-  if (kind == Kind::RichEdit) win::PrepareRichEdit(control->Window, control->Background);
+  if (kind == Kind::RichEdit) {
+    win::PrepareRichEdit(control->Window, control->Background);
+    control->Log = std::make_unique<win::RichLog>(control);
+  }
   return control;
 }
 
@@ -124,8 +128,6 @@ void ui::Destroy(Control* control) {
   }
   control->PendingAppend.clear();
   control->PendingReplace = false;
-  control->PendingLog.clear();
-  control->PendingLogLength = 0;
   win::ForgetLogWork(control);
   HWND window = control->Window;
   if (window) DestroyWindow(window);

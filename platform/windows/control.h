@@ -2,23 +2,15 @@
 // The native window behind every ui::Control, and what the Win32 files share about it.
 #include <windows.h>
 
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/lifetime.h"
-#include "platform/log_limits.h"
 #include "platform/ui.h"
 
 namespace win {
-
-// Text of the rich-edit log in one format.
-struct LogPiece {
-  std::wstring Text;
-  COLORREF Color = 0;
-  unsigned Style = 0;  // ui::StyleBold, StyleItalic, StyleUnderline
-};
-
+class RichLog;
 }  // namespace win
 
 struct ui::Control {
@@ -41,25 +33,9 @@ struct ui::Control {
   COLORREF Background = 0;
   HBRUSH BackgroundBrush = nullptr;  // system brush, never deleted
   COLORREF TextColor = 0;
-  int TopInset = 0;                  // memo: blank pixels from its top edge above the text
-  HFONT Font = nullptr;              // owned
-  bool LastAppendEndedInCr = false;  // rich edit: a LF opening the next append ends no second line
-  // Rich edit: what the log shows, piece by piece, without the cuts below, so the newest part can be
-  // shown again alone and its text read and copied as it came.
-  std::deque<win::LogPiece> Log;
-  size_t LogLength = 0;
-  // Rich edit: appended text not yet in the control, handed over a share per idle turn of the loop;
-  // whatever reads the log gets all of it first.
-  std::deque<win::LogPiece> PendingLog;
-  size_t PendingLogLength = 0;
-  bool ShowingLog = false;  // the log's text is going into the control now
-  // Rich edit: a line that never ends is kept as paragraphs cut where a display line begins. Where
-  // the cuts are (in Log), the characters of the control's last paragraph, the length at which it is
-  // cut next, and the width at which the cuts were made.
-  std::vector<size_t> Cuts;
-  size_t LastParagraph = 0;
-  size_t CutDue = log_limits::BlockLength;
-  int CutWidth = -1;
+  int TopInset = 0;                   // memo: blank pixels from its top edge above the text
+  HFONT Font = nullptr;               // owned
+  std::unique_ptr<win::RichLog> Log;  // rich edit: the received-data log
   // Memo: appended text not yet handed to the control. Every message to the memo hands it over
   // first, so nobody sees the difference; a thousand appends in a row cost one update.
   std::wstring PendingAppend;
@@ -104,12 +80,13 @@ void FlushAppends(ui::Control* memo);
 void ReplaceMemoText(ui::Control* memo, const std::string& cp1251);
 // Whether a message may read or change what a control shows, so pending appends go in first.
 bool SeesPendingAppends(UINT message);
-// The log's pending text into the control, all of it, for a message that reads what it shows.
-void ShowAllOfLog(ui::Control* rich);
-bool ReadsLog(UINT message);
-// A turn of the logs' work while the loop has nothing else to do: false when there is none.
+// The log's work at the turns of the loop: false when there is none.
 bool RunLogTurn();
 void ForgetLogWork(ui::Control* rich);  // the log is going away
+// Everything shown, and the long lines cut at the width now: for what reads the control as it shows.
+void CompleteLog(ui::Control* rich);
+// Before the log handles a key: at most one slice of the waiting text, so the key never waits for more.
+void BeforeLogInput(ui::Control* rich);
 // What the log answers itself: its text as it came (CR LF line ends), and a copy of its selection.
 bool AnswerLogMessage(ui::Control* rich, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 bool CopiesLog(WPARAM vk);  // the key, with the modifiers held now, copies the selection
@@ -118,7 +95,7 @@ void CopyLogSelection(ui::Control* rich);
 std::vector<std::string> LogDisplayLines(ui::Control* rich);
 // Whether the control's character at `position` is a cut of the log's, not a line end of the text.
 bool IsLogCut(const ui::Control* rich, LONG position);
-// The log's width changed: long lines are cut again where its display lines now begin.
+// The log's width may have changed: its long lines are cut again where its display lines now begin.
 void LogResized(ui::Control* rich);
 
 // A label takes the size of its caption in its font; other controls keep theirs.

@@ -38,8 +38,9 @@ bool HandleKeyDown(ui::Control* control, WPARAM vk) {
   ui::Control* top = win::TopLevelOf(control);
   const unsigned mods = ui::ModifierState();
   if (vk == ui::VkTab && top->KeyboardNavigation && !(mods & (ui::ModCtrl | ui::ModAlt))) {
+    HWND window = control->Window;
     if (ui::Control* next = win::NextInTabOrder(top, control, mods & ui::ModShift)) SetFocus(next->Window);
-    eaten = {control->Window, L'\t'};
+    eaten = {window, L'\t'};  // the focus change may have destroyed the control
     return true;
   }
   if (vk == ui::VkReturn && control->Kind == ui::Kind::Edit) {
@@ -77,16 +78,22 @@ LRESULT ChildColor(HDC dc, LPARAM lParam) {
   return reinterpret_cast<LRESULT>(child->BackgroundBrush);
 }
 
-void QuerySizeLimits(ui::Control* control, MINMAXINFO* info) {
+// False when a hook destroyed the control meanwhile.
+bool QuerySizeLimits(ui::Control* control, MINMAXINFO* info) {
   ui::Hook::Limits limits;
   limits.MinWidth = info->ptMinTrackSize.x;
   limits.MinHeight = info->ptMinTrackSize.y;
   limits.MaxLeft = info->ptMaxPosition.x;
   limits.MaxTop = info->ptMaxPosition.y;
+  const Lifetime::Guard alive(control->Life);
   std::vector<ui::Hook*> hooks = control->Hooks;
-  for (ui::Hook* hook : hooks) hook->LimitSize(control, limits);
+  for (ui::Hook* hook : hooks) {
+    hook->LimitSize(control, limits);
+    if (!alive.Alive()) return false;
+  }
   info->ptMinTrackSize = {limits.MinWidth, limits.MinHeight};
   info->ptMaxPosition = {limits.MaxLeft, limits.MaxTop};
+  return true;
 }
 
 void HandleClose(ui::Control* control) {
@@ -105,7 +112,7 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
   if (control->Kind == ui::Kind::RichEdit) {
     LRESULT answer = 0;
     if (win::AnswerLogMessage(control, message, wParam, lParam, answer)) return answer;
-    if (win::ReadsLog(message)) win::ShowAllOfLog(control);
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) win::BeforeLogInput(control);
   } else if (win::SeesPendingAppends(message)) {
     win::FlushAppends(control);
   }
@@ -153,7 +160,7 @@ LRESULT Handle(ui::Control* control, HWND window, UINT message, WPARAM wParam, L
       return result;
     }
     case WM_GETMINMAXINFO:
-      QuerySizeLimits(control, reinterpret_cast<MINMAXINFO*>(lParam));
+      if (!QuerySizeLimits(control, reinterpret_cast<MINMAXINFO*>(lParam))) return 0;
       break;
     case WM_CLOSE:
       if (control->Kind == ui::Kind::MainWindow) {

@@ -52,9 +52,32 @@ class RichEdit : public BareWindowTest {
     Show();
   }
   std::vector<std::string> Shown() { return Lines(ui_test::VisibleText(log)); }
+  // What the clipboard holds, as a memo pasted into shows it ('\n' line ends).
+  std::string Pasted() {
+    if (!memo) {
+      memo = ui::Create(ui::Kind::Memo, window, nullptr);
+      ui::SetBounds(memo, {420, 10, 150, 200});
+      ui::SetVisible(memo, true);
+    }
+    ui::SetText(memo, "");
+    ui_test::PressKey(memo, 'V', ui::ModCtrl);
+    return WithNewlines(ui::Text(memo));
+  }
+  // Numbered lines of about 100 characters, '\n' ended.
+  static std::string NumberedLines(int from, int count) {
+    std::string text;
+    for (int i = from; i < from + count; ++i)
+      text += std::to_string(i) + " " + std::string(96, char('a' + i % 26)) + "\n";
+    return text;
+  }
+  bool AllShown() {
+    return ui_test::WaitFor(
+        [this] { return ui_test::ShownLength(log) == WithNewlines(ui_test::VisibleText(log)).size(); }, 60000);
+  }
 
   LogEvents events;
   ui::Control* log = nullptr;
+  ui::Control* memo = nullptr;
 };
 
 TEST_F(RichEdit, AppendedTextKeepsItsColourAndStyle) {
@@ -195,7 +218,9 @@ TEST_F(RichEdit, ALongLineStaysOneLineWhateverTheWidth) {
     ui::RichClear(reference);
     ui::RichAppend(reference, line, Black, 0);
     ASSERT_EQ(ui_test::VisibleText(reference), line);
-    ui::ProcessPendingEvents();  // both show their scroll bars
+    // A turn of the loop shows the reference's text, the next one its scroll bar.
+    ui::ProcessPendingEvents();
+    ui::ProcessPendingEvents();
     EXPECT_EQ(ui_test::VisibleText(log), line) << "no line end of its own";
     // The log keeps the long line in pieces cut where its display lines begin at this width.
     const std::vector<std::string> shown = ui::DisplayLines(log);
@@ -222,6 +247,82 @@ TEST_F(RichEdit, ALongLineStaysOneLineWhateverTheWidth) {
   EXPECT_GT(part.size(), 1000u) << "about 40 display lines";
   EXPECT_LT(part.size(), line.size());
   EXPECT_EQ(line.substr(line.size() - part.size()), part) << "the end of the line, whole";
+}
+
+// The user's selection and the line at the top of the view stay while text arrives; a view that shows
+// the end follows it.
+TEST_F(RichEdit, ArrivingTextLeavesTheUserWhereHeIs) {
+  const std::string first = NumberedLines(0, 300);
+  ui::RichAppend(log, first, Black, 0);
+  ASSERT_TRUE(AllShown());
+  ui_test::PressKey(log, ui::VkHome, ui::ModCtrl);
+  const std::string top = ui_test::TopLine(log);
+  EXPECT_EQ(top.substr(0, 2), "0 ");
+  ui::RichAppend(log, NumberedLines(300, 300), DarkRed, 0);
+  ASSERT_TRUE(AllShown());
+  EXPECT_EQ(ui_test::TopLine(log), top) << "a reader at the top stays there";
+  EXPECT_FALSE(ui_test::ShowsTheEnd(log));
+
+  ui_test::PressKey(log, 'A', ui::ModCtrl);
+  const std::string selected = WithNewlines(ui_test::VisibleText(log));
+  ui::RichAppend(log, "arrived after the selection\n", Blue, 0);
+  ASSERT_TRUE(AllShown());
+  ui_test::PressKey(log, 'C', ui::ModCtrl);
+  EXPECT_EQ(Pasted(), selected) << "the selection is what the user selected, not what came after it";
+
+  // Text still waiting when the user selects and copies: the copy is what was shown and selected.
+  ui::RichAppend(log, NumberedLines(600, 8000), Black, 0);
+  ui_test::PressKey(log, 'A', ui::ModCtrl);
+  ui::RichAppend(log, NumberedLines(8600, 10), Blue, 0);
+  ui_test::PressKey(log, 'C', ui::ModCtrl);
+  const std::string all = WithNewlines(ui_test::VisibleText(log)), copied = Pasted();
+  EXPECT_GT(copied.size(), selected.size());
+  EXPECT_EQ(copied, all.substr(0, copied.size()));
+  EXPECT_EQ(copied.find("8600 "), std::string::npos);
+
+  // Back at the end, the view follows what arrives.
+  ASSERT_TRUE(AllShown());
+  ui_test::PressKey(log, ui::VkEnd, ui::ModCtrl);
+  ui::RichAppend(log, NumberedLines(8610, 100), Black, 0);
+  ASSERT_TRUE(AllShown());
+  EXPECT_TRUE(ui_test::ShowsTheEnd(log));
+}
+
+// A key, a copy and a resize with much text waiting do not wait for all of it: the log shows it a slice
+// at a time at the turns of the loop, and what the user does meanwhile acts on what is shown.
+TEST_F(RichEdit, InputWithTextWaitingDoesNotWaitForAllOfIt) {
+  const std::string text = NumberedLines(0, 80000);  // about 8 MiB, what the log holds at most
+  ASSERT_LT(text.size(), log_limits::Cap);
+  ui::RichAppend(log, text, Black, 0);
+  ui_test::Resize(window, 700, 450);
+  EXPECT_LT(ui_test::ShownLength(log), text.size());
+  ui_test::PressKey(log, ui::VkPageUp);
+  ui_test::PressKey(log, 'A', ui::ModCtrl);
+  ui_test::PressKey(log, 'C', ui::ModCtrl);
+  const std::string copied = Pasted();
+  EXPECT_FALSE(copied.empty());
+  EXPECT_LT(copied.size(), text.size());
+  EXPECT_EQ(copied, text.substr(0, copied.size()));
+  EXPECT_EQ(WithNewlines(ui_test::VisibleText(log)), text) << "nothing waiting is lost";
+  ui::RichClear(log);
+  EXPECT_EQ(ui_test::VisibleText(log), "");
+  EXPECT_EQ(ui_test::ShownLength(log), 0u);
+}
+
+// Memory that is not the log's never empties it: with more than the budget held elsewhere, a log past
+// the floor is trimmed once, to its newer half, and keeps the newest text.
+TEST_F(RichEdit, MemoryHeldElsewhereLeavesTheLogItsNewerHalf) {
+  std::vector<std::vector<char>> elsewhere;
+  for (uint64_t held = 0; held < log_limits::MemoryBudget + 64 * MiB; held += 16 * MiB)
+    elsewhere.emplace_back(16 * MiB, char(1));       // written, so it is the process's own
+  const std::string text = NumberedLines(0, 21000);  // past the floor of characters
+  ui::RichAppend(log, text, Black, 0);
+  ASSERT_TRUE(AllShown());
+  const std::string kept = WithNewlines(ui_test::VisibleText(log));
+  EXPECT_GE(kept.size(), text.size() / 2);
+  EXPECT_GE(kept.size(), log_limits::Floor);
+  EXPECT_LT(kept.size(), text.size());
+  EXPECT_EQ(text.substr(text.size() - kept.size()), kept);
 }
 
 TEST_F(RichEdit, PastTheCapTheNewestTextStays) {
@@ -322,32 +423,35 @@ TEST_F(RichEdit, TabMovesTheFocusOn) {
   EXPECT_EQ(ui_test::VisibleText(log), "text") << "no tab went into the log";
 }
 
-// Past the cap the newest Kept characters stay; past the memory budget the newer half, never less
-// than the least worth trimming; otherwise everything.
-TEST(LogLimits, WhatTheLogKeeps) {
-  using log_limits::Cap;
-  using log_limits::Kept;
-  using log_limits::Least;
-  const uint64_t budget = log_limits::MemoryBudget;
+// Past the memory budget a log keeps the newer half of its text, and never less than the floor unless
+// even the floor would not fit beside the memory that is not the log's; memory that is not the log's
+// never empties it.
+TEST(LogLimits, WhatTheBudgetKeeps) {
+  using log_limits::Floor;
+  constexpr uint64_t budget = log_limits::MemoryBudget, MiB = uint64_t(1) << 20;
   struct Case {
     size_t length;
-    uint64_t privateBytes;
+    uint64_t privateBytes, othersBytes;
     size_t kept;
   } cases[] = {
-      {0, 0, 0},
-      {1000, budget, 1000},  // at the budget nothing goes
-      {Cap, budget, Cap},    // nor at the cap
-      {Cap + 1, 0, Kept},    // past the cap, whatever the memory
-      {Cap + 1, budget + 1, Kept},
-      {Cap, budget + 1, Cap / 2},  // past the budget, the newer half
-      {3 * Least, budget + 1, 3 * Least / 2},
-      {Least + 1, budget + 1, Least},  // never below the least worth trimming
-      {Least, budget * 3, Least},      // a short log is not what fills the memory
-      {10, budget * 3, 10},
+      {0, 0, 0, 0},
+      {1000, budget, 0, 1000},                // at the budget nothing goes
+      {4 * Floor, budget + 1, 0, 2 * Floor},  // past it, the newer half
+      {3 * Floor / 2, budget + 1, 0, Floor},  // never below the floor while the floor fits
+      // The log's characters are so large that not even the floor fits: the newer half.
+      {Floor / 2, budget + 1, 0, Floor / 4},
+      {Floor, 600 * MiB, 10 * MiB, Floor / 2},
+      // Memory held elsewhere fills the budget by itself: the log keeps the floor.
+      {4 * Floor, 700 * MiB, 600 * MiB, 2 * Floor},
+      {Floor / 8, 700 * MiB, 600 * MiB, Floor / 8},
+      {2 * Floor, 700 * MiB, 600 * MiB, Floor},
+      // A 12 MiB memo held beside a log of the cap: the half of it, as without the memo.
+      {8 * Floor, budget + 1, 200 * MiB, 4 * Floor},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.privateBytes << " bytes");
-    EXPECT_EQ(log_limits::KeepNow(c.length, c.privateBytes), c.kept);
+    SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.privateBytes << " bytes, " << c.othersBytes
+                                    << " not the log's");
+    EXPECT_EQ(log_limits::KeepWithinBudget(c.length, c.privateBytes, c.othersBytes), c.kept);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include "platform/linux/colors.h"
 #include "platform/linux/control.h"
@@ -68,12 +69,11 @@ std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* c) {
   std::vector<Run> runs;
   if (!c || c->kind != ui::Kind::RichEdit) return runs;
   auto* log = static_cast<qtui::RichLog*>(c->widget);
-  log->ShowPending();
+  log->ShowAll();
   const QColor ink = log->palette().color(QPalette::Text);
   for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next()) {
     // A line end belongs to the run it ends.
-    if (block != log->document()->begin() && !qtui::RichLog::ContinuesLine(block) && !runs.empty())
-      runs.back().Text += '\n';
+    if (block != log->document()->begin() && !log->ContinuesLine(block) && !runs.empty()) runs.back().Text += '\n';
     for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
       const QTextFragment fragment = piece.fragment();
       Add(runs, RunOf(fragment.charFormat(), ink), fragment.text());
@@ -87,8 +87,24 @@ bool ui_test::ShownOnScreen(ui::Control* c) { return c && c->widget->isVisible()
 bool ui_test::ShowsTheEnd(ui::Control* c) {
   if (!c || c->kind != ui::Kind::RichEdit) return false;
   auto* log = static_cast<qtui::RichLog*>(c->widget);
-  log->ShowPending();
+  log->ShowAll();
   return log->textCursor().atEnd() && log->viewport()->rect().contains(log->cursorRect());
+}
+
+size_t ui_test::ShownLength(ui::Control* c) {
+  if (!c || c->kind != ui::Kind::RichEdit) return 0;
+  return static_cast<qtui::RichLog*>(c->widget)->ShownLength();
+}
+
+std::string ui_test::TopLine(ui::Control* c) {
+  if (!c || c->kind != ui::Kind::RichEdit) return {};
+  auto* log = static_cast<qtui::RichLog*>(c->widget);
+  const QTextCursor top = log->cursorForPosition(QPoint(0, 0));
+  const QTextBlock block = top.block();
+  const QTextLayout* lines = block.layout();
+  if (!lines || lines->lineCount() == 0) return block.text().toStdString();
+  const QTextLine line = lines->lineForTextPosition(top.positionInBlock());
+  return block.text().mid(line.textStart(), line.textLength()).toStdString();
 }
 
 ui_test::Display ui_test::DisplayOf(ui::Control* window) {

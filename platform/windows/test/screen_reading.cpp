@@ -121,6 +121,7 @@ std::string ui_test::VisibleText(ui::Control* control) {
 std::vector<ui_test::Run> ui_test::RichRuns(ui::Control* rich) {
   std::vector<Run> runs;
   if (!rich || !rich->Window || rich->Kind != ui::Kind::RichEdit) return runs;
+  win::CompleteLog(rich);
   HWND window = rich->Window;
   GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, Utf16};
   LONG length = LONG(SendMessageW(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
@@ -156,6 +157,7 @@ bool ui_test::ShownOnScreen(ui::Control* control) {
 
 bool ui_test::ShowsTheEnd(ui::Control* rich) {
   if (!rich || !rich->Window || rich->Kind != ui::Kind::RichEdit) return false;
+  win::CompleteLog(rich);
   HWND window = rich->Window;
   GETTEXTLENGTHEX query{GTL_NUMCHARS | GTL_PRECISE, Utf16};
   LONG length = LONG(SendMessageW(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&query), 0));
@@ -168,6 +170,23 @@ bool ui_test::ShowsTheEnd(ui::Control* rich) {
   GetClientRect(window, &view);
   bool inView = caret.y >= view.top && caret.y < view.bottom;
   return selection.cpMin == length && selection.cpMax == length && inView;
+}
+
+size_t ui_test::ShownLength(ui::Control* rich) {
+  if (!rich || !rich->Window || rich->Kind != ui::Kind::RichEdit) return 0;
+  return rich->Log->Core().ShownLength();
+}
+
+std::string ui_test::TopLine(ui::Control* rich) {
+  if (!rich || !rich->Window || rich->Kind != ui::Kind::RichEdit) return {};
+  HWND window = rich->Window;
+  const LRESULT first = SendMessageW(window, EM_GETFIRSTVISIBLELINE, 0, 0);
+  const LONG from = LONG(SendMessageW(window, EM_LINEINDEX, WPARAM(first), 0));
+  LONG to = LONG(SendMessageW(window, EM_LINEINDEX, WPARAM(first + 1), 0));
+  if (to < from) to = LONG(rich->Log->Core().ControlLength());
+  std::wstring text = TextRange(window, from, to);
+  if (!text.empty() && text.back() == L'\n') text.pop_back();  // the line's end, or a cut
+  return win::Utf8FromWide(text);
 }
 
 ui_test::Display ui_test::DisplayOf(ui::Control* window) {

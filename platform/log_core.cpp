@@ -80,6 +80,7 @@ void LogCore::Append(const std::string& bytes, uint32_t color, unsigned style) {
     // What the process holds now is not the log's.
     othersBytes_ = process_memory::PrivateBytes();
     trimmedFrom_ = 0;
+    memoryAtTrim_ = 0;
   }
   size_t from = 0;
   if (!pending_.empty() && pending_.back().Color == color && pending_.back().Style == style) {
@@ -178,15 +179,21 @@ void LogCore::WorkAll() { Work(Clock::time_point::max()); }
 
 void LogCore::LookAtMemory() {
   const Clock::time_point now = Clock::now();
-  if (now - memoryLooked_ < MemoryLookApart) return;
+  if (now - memoryLooked_ < MemoryLookApart || dropTo_ > front_) return;  // not while a trim is going out
   memoryLooked_ = now;
-  // Memory freed by a trim may stay with the process: the log has to grow back first.
   const size_t length = LogicalLength();
-  if (length < trimmedFrom_) return;
-  const size_t keep = log_limits::KeepWithinBudget(length, process_memory::PrivateBytes(), othersBytes_);
+  const uint64_t privateBytes = process_memory::PrivateBytes();
+  if (length < trimmedFrom_) {
+    // What a trim freed may stay with the process: once it has, a trim again would halve the log
+    // for memory it no longer holds. Until the log has grown back, the memory must have gone down.
+    const uint64_t share = memoryAtTrim_ > othersBytes_ ? memoryAtTrim_ - othersBytes_ : 0;
+    if (privateBytes + share / 4 > memoryAtTrim_) return;
+  }
+  const size_t keep = log_limits::KeepWithinBudget(length, privateBytes, othersBytes_);
   if (keep >= length) return;
   DropOldest(length - keep);
   trimmedFrom_ = length;
+  memoryAtTrim_ = privateBytes;
 }
 
 void LogCore::DropStep() {

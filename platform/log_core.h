@@ -115,9 +115,10 @@ class LogCore {
   // Appended text not yet in the control.
   std::deque<Piece> pending_;
   size_t pendingLength_ = 0;
-  // The memory budget: what the process held when the log got its first text, the length the log
-  // had when the budget last trimmed it, and when the memory was last looked at.
+  // The memory budget: what the process held when the log got its first text; the length the log had
+  // and the memory the process held when the budget last trimmed it; when the memory was last looked at.
   uint64_t othersBytes_ = 0;
   size_t trimmedFrom_ = 0;
+  uint64_t memoryAtTrim_ = 0;
   Clock::time_point memoryLooked_{};
 };

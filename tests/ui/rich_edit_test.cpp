@@ -310,8 +310,8 @@ TEST_F(RichEdit, InputWithTextWaitingDoesNotWaitForAllOfIt) {
 }
 
 // Memory that is not the log's never empties it: with more than the budget held elsewhere, a log past
-// the floor is trimmed once, to its newer half, and keeps the newest text.
-TEST_F(RichEdit, MemoryHeldElsewhereLeavesTheLogItsNewerHalf) {
+// the floor keeps at least the floor, and the newest text.
+TEST_F(RichEdit, MemoryHeldElsewhereNeverEmptiesTheLog) {
   std::vector<std::vector<char>> elsewhere;
   for (uint64_t held = 0; held < log_limits::MemoryBudget + 64 * MiB; held += 16 * MiB)
     elsewhere.emplace_back(16 * MiB, char(1));       // written, so it is the process's own
@@ -319,7 +319,6 @@ TEST_F(RichEdit, MemoryHeldElsewhereLeavesTheLogItsNewerHalf) {
   ui::RichAppend(log, text, Black, 0);
   ASSERT_TRUE(AllShown());
   const std::string kept = WithNewlines(ui_test::VisibleText(log));
-  EXPECT_GE(kept.size(), text.size() / 2);
   EXPECT_GE(kept.size(), log_limits::Floor);
   EXPECT_LT(kept.size(), text.size());
   EXPECT_EQ(text.substr(text.size() - kept.size()), kept);

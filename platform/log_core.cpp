@@ -52,11 +52,10 @@ size_t LogCore::ControlLength() const { return size_t(End() - front_) + cuts_.si
 
 size_t LogCore::ShownLength() const { return size_t(End() - front_); }
 
-size_t LogCore::AllLength() const { return LogicalLength(); }
-
 bool LogCore::IsCut(size_t at) const {
+  // A cut's break stands right in front of the character the cut is at.
   const uint64_t position = PositionOf(at);
-  return position < End() && std::binary_search(cuts_.begin(), cuts_.end(), position) && Place(position) == at + 1;
+  return position < End() && Place(position) == at + 1 && std::binary_search(cuts_.begin(), cuts_.end(), position);
 }
 
 std::string LogCore::TextBetween(size_t from, size_t to) const {

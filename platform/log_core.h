@@ -63,7 +63,6 @@ class LogCore {
   std::string TextBetween(size_t from, size_t to) const;
   // All the log's text, shown and waiting, as it will show once all has been shown.
   std::string AllText() const;
-  size_t AllLength() const;
   bool IsCut(size_t at) const;  // the control's character at `at` is a cut, not a line end
 
  private:

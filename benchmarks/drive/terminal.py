@@ -298,6 +298,14 @@ class Terminal:
             time.sleep(0.1)
         return False
 
+    def maximize(self):
+        """Maximizes the window as a user does (its controls move: read them anew once it has taken it)."""
+        self.screen.maximize(self.window)
+
+    def restore(self):
+        """Gives the window the size it had before it was maximized."""
+        self.screen.restore(self.window)
+
     def picture(self, path):
         """Saves the window as it shows now, once the pointer is off it (no control keeps its hover look)
         and the program has drawn what that changed."""

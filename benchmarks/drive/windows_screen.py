@@ -121,6 +121,20 @@ class WindowsScreen:
         """True when `control` has the keyboard focus."""
         return int(self._ask('focus %d' % control.ref).split()[1]) == control.ref
 
+    def maximize(self, x_window):
+        """Tells the program's window to maximize, as a click on its maximize box does."""
+        self._window_command('maximize')
+
+    def restore(self, x_window):
+        """Tells the program's window to take the size it had before it was maximized."""
+        self._window_command('restore')
+
+    def _window_command(self, command):
+        if self.window is None:
+            self.controls()
+        if self._ask('%s %d' % (command, self.window)) != 'ok':
+            raise RuntimeError('the window does not take the message to %s' % command)
+
     def handles(self):
         if self.window is None:
             self.controls()

@@ -35,16 +35,16 @@ MARK = 'SOAK-OUTCOME '
 # The cases of the window's answers (logview to budget) are sized as their bounds are set.
 SIZES = {
     'linux': dict(rounds=10, per_round=1000, floods_mib=(8, 64), memo_lines=243344, longest=16, sends=3,
-                  long_line=1 << 20, slow=100, view_line=600000, page_up_mib=4, arrivals=3,
+                  long_line=1 << 20, slow=100, view_line=600000, page_up_mib=4, page_ups=3, arrivals=3,
                   storm=2000, silent_s=150, pour_s=60, pour_most=None, memo_mib=12,
                   received_mib=64),
     'windows': dict(rounds=10, per_round=1000, floods_mib=(2, 8), memo_lines=243344, longest=16, sends=3,
-                    long_line=1 << 20, slow=100, view_line=600000, page_up_mib=2, arrivals=3,
+                    long_line=1 << 20, slow=100, view_line=600000, page_up_mib=2, page_ups=3, arrivals=3,
                     storm=1000, silent_s=150, pour_s=60, pour_most=None, memo_mib=12,
                     received_mib=4),
     # Seconds under Wine: they only show that each run still works.
     'tiny': dict(rounds=2, per_round=20, floods_mib=(0.0625,), memo_lines=200, longest=40, sends=3,
-                 long_line=1 << 14, slow=20, view_line=20000, page_up_mib=0.0625, arrivals=1,
+                 long_line=1 << 14, slow=20, view_line=20000, page_up_mib=0.0625, page_ups=1, arrivals=1,
                  storm=20, silent_s=1, pour_s=1, pour_most=1 << 18,
                  memo_mib=0.0625, received_mib=0.0625),
 }
@@ -73,7 +73,7 @@ def run_case(name, ctx, sizes):
     if name == 'hostile':
         return [hostile.run(ctx, sizes['long_line'], sizes['slow'])]
     if name == 'logview':
-        return log_view.run(ctx, sizes['view_line'], sizes['page_up_mib'], sizes['arrivals'])
+        return log_view.run(ctx, sizes['view_line'], sizes['page_up_mib'], sizes['page_ups'], sizes['arrivals'])
     if name == 'storm':
         return [storm.run(ctx, sizes['storm'])]
     if name == 'send':

@@ -3,7 +3,7 @@ asks the controls by message, as any other program could."""
 import subprocess
 import threading
 
-from .control import Control, assign_groups
+from .control import Control, ControlGone, assign_groups
 
 _BUTTON_KINDS = {'Клиент': 'radio', 'Сервер': 'radio', 'r': 'check', 'n': 'check'}
 
@@ -37,7 +37,10 @@ class WindowsScreen:
         with self._asking:
             self._helper.stdin.write((line + '\n').encode())
             self._helper.stdin.flush()
-            return self._helper.stdout.readline().decode('utf-8', errors='replace').rstrip('\r\n')
+            answer = self._helper.stdout.readline().decode('utf-8', errors='replace').rstrip('\r\n')
+        if answer == 'gone':
+            raise ControlGone(line)
+        return answer
 
     def dialog_text(self, title):
         """The texts of the window titled `title` (a message box), or None."""

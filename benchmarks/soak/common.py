@@ -44,10 +44,10 @@ def check_answer(ctx, out, worst, what):
                   % (what, 'no answer' if worst is None else '%.0f' % worst, bound))
 
 
-def answers(term, box, timeout_ms=60000):
-    """Clicks the check box `box` twice, so that it is left as it was: the milliseconds each click took
-    to show (None where one did not within the timeout)."""
-    return [term.click_box(box, timeout_ms) for _ in range(2)]
+def answers(term, box, was, timeout_ms=60000):
+    """Clicks the check box `box` twice, so that it is left as it was (`was`, read while the window was
+    idle): the milliseconds each click took to show (None where one did not within the timeout)."""
+    return [term.click_box(box, timeout_ms, was), term.click_box(box, timeout_ms, not was)]
 
 
 def watched(watch, timeout_ms):

@@ -1,10 +1,11 @@
 """The log's memory budget with memory that the log does not hold: the program as a client receives the
-same text twice, in a program of its own each time, once as it is and once with a large memo held in
-the Send box. With the memo the log must keep at least half of what it keeps without."""
+same random bytes twice (the toolkits take the most memory a character for them), in a program of its
+own each time: once as it starts, and once with a large memo held in the Send box. With the memo the
+log must keep at least half of what it keeps without."""
 from drive import peers
 from drive.watch import ResponseWatch
 from suite.figures import size_in_bytes
-from suite.payload import MiB, memo_lines, text_lines
+from suite.payload import MiB, memo_lines, random_bytes
 from .common import Outcome, PrivatePeak, check_answer, finish, start_client, wait_rested, worst_of
 
 
@@ -44,7 +45,7 @@ def kept(ctx, data, memo, out):
 
 def run(ctx, memo_bytes, received_bytes):
     out = Outcome('%s memo held, then %s received' % (size_in_bytes(memo_bytes), size_in_bytes(received_bytes)))
-    data = text_lines(received_bytes, seed=7)
+    data = random_bytes(received_bytes, seed=7)
     without, peak_without, worst_without = kept(ctx, data, None, out)
     memo = memo_text(memo_bytes)
     held, peak_held, worst_held = kept(ctx, data, memo, out)

@@ -77,15 +77,16 @@ def long_line(ctx, length):
             raise RuntimeError('the log does not show the line')
         term.wait_idle(timeout=ctx.timeout)
         select_all(ctx, term)
+        was = term.screen.checked(box)
         term.maximize()
         term.desktop.keys('ctrl+c')
-        after_maximize = answers(term, box)
+        after_maximize = answers(term, box, was)
         copied = term.screen.read_clipboard()
         term.refresh()
         if not term.focus(term.log()):
             raise RuntimeError('the log does not take the focus in the maximized window')
         term.desktop.keys('ctrl+End')
-        after_end = answers(term, box)
+        after_end = answers(term, box, was)
         worst = worst_of(after_maximize + after_end)
         check_answer(ctx, out, worst, 'after the maximize and Ctrl+End')
         copy = what_was_copied(copied, line.decode())
@@ -112,39 +113,40 @@ def shows_last(term, data):
     return True
 
 
-def page_up_in_flood(ctx, size_mib):
-    """A peer floods the program with random bytes; meanwhile, again and again: a click into the log,
-    PageUp, a click on the box; until the log ends with what was sent last, so every press is given
-    while the flood is being shown."""
-    out = Outcome('PageUp during a %s random flood' % size_of_flood(size_mib))
+def page_up_in_flood(ctx, size_mib, floods):
+    """A peer floods the program with random bytes, `floods` times; meanwhile, again and again: a click
+    into the log, PageUp, a click on the box; until the log ends with what was sent last, so every press
+    is given while the flood is being shown."""
+    times = ', %d times' % floods if floods > 1 else ''
+    out = Outcome('PageUp during a %s random flood%s' % (size_of_flood(size_mib), times))
     listener = peers.Listener(keep=False)
     term = None
     try:
         term = start_client(ctx, listener)
         box, log = term.check_box('n'), term.log()
-        data = random_bytes(int(size_mib * MiB))
-        sender = threading.Thread(target=send_chunks, args=(listener.connections[0], data), daemon=True)
-        start = time.monotonic()
-        sender.start()
-        box_ms, focus_ms = [], []
-        deadline = start + ctx.timeout
-        shown = False
-        while not shown and time.monotonic() < deadline:
-            began = time.monotonic()
-            if not term.focus(log, timeout=60):
-                raise RuntimeError('the log does not take the focus')
-            focus_ms.append(1000 * (time.monotonic() - began))
-            term.desktop.keys('Prior')
-            box_ms += answers(term, box)
-            shown = not sender.is_alive() and not peers.unread(listener.port) and shows_last(term, data)
-        sender.join()
+        was = term.screen.checked(box)
+        box_ms, focus_ms, shown = [], [], False
+        deadline = time.monotonic() + ctx.timeout
+        for flood in range(floods):
+            data = random_bytes(int(size_mib * MiB), seed=10 + flood)
+            sender = threading.Thread(target=send_chunks, args=(listener.connections[0], data), daemon=True)
+            sender.start()
+            shown = False
+            while not shown and time.monotonic() < deadline:
+                began = time.monotonic()
+                if not term.focus(log, timeout=60):
+                    raise RuntimeError('the log does not take the focus')
+                focus_ms.append(1000 * (time.monotonic() - began))
+                term.desktop.keys('Prior')
+                box_ms += answers(term, box, was)
+                shown = not sender.is_alive() and not peers.unread(listener.port) and shows_last(term, data)
+            sender.join()
         worst = worst_of(box_ms)
         check_answer(ctx, out, worst, 'after PageUp')
         out.check(shown, 'the log does not end with the bytes sent last')
         term.wait_idle(timeout=ctx.timeout)
-        out.figures.update(worst_answer_ms=worst, presses=len(focus_ms),
-                           worst_focus_ms=max(focus_ms, default=None), bytes=len(data),
-                           log_characters=term.log_length())
+        out.figures.update(worst_answer_ms=worst, floods=floods, presses=len(focus_ms),
+                           worst_focus_ms=max(focus_ms, default=None), log_characters=term.log_length())
         finish(term, out)
     finally:
         if term:
@@ -178,7 +180,8 @@ def selection_kept(ctx, arrivals):
         copy = what_was_copied(term.screen.read_clipboard(), before.decode())
         if not ctx.tiny:
             out.check(copy == 'the selection', 'Ctrl+C copied ' + copy)
-        after = answers(term, term.check_box('n'))
+        box = term.check_box('n')
+        after = answers(term, box, term.screen.checked(box))
         worst = worst_of(after)
         check_answer(ctx, out, worst, 'after the copy')
         out.figures.update(worst_answer_ms=worst, selected_characters=len(before), copied=copy,
@@ -191,5 +194,5 @@ def selection_kept(ctx, arrivals):
     return out
 
 
-def run(ctx, long_line_length, flood_mib, arrivals):
-    return [long_line(ctx, long_line_length), page_up_in_flood(ctx, flood_mib), selection_kept(ctx, arrivals)]
+def run(ctx, long_line_length, flood_mib, floods, arrivals):
+    return [long_line(ctx, long_line_length), page_up_in_flood(ctx, flood_mib, floods), selection_kept(ctx, arrivals)]

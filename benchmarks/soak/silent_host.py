@@ -90,7 +90,8 @@ def run(ctx, bound_s):
                       'the window was not drawn again within %d ms of being uncovered' % REPAINT_MS)
             out.check(ended and ended_s <= ENDED_S, 'the connect did not end within %d s' % ENDED_S)
         if ended:
-            out.figures['answers_after_ms'] = answers(term, term.check_box('n'))
+            box = term.check_box('n')
+            out.figures['answers_after_ms'] = answers(term, box, term.screen.checked(box))
             finish(term, out)
     finally:
         if term:

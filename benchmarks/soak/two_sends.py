@@ -1,7 +1,8 @@
 """Two Sends of a large memo, the program as a server of two plain reading clients, while the "n" box is
 clicked every 100 ms: both clients get every line of both Sends once and in order, and the window
-answers meanwhile. The box clicked chooses the line end, so a line may end in CR LF or, sent while the
-box was off, in CR alone; "r" stays on, and the lines can always be told apart."""
+answers meanwhile. Each Send is pressed with the box as it was found, but the box chooses the line end:
+a program that reads it again while a Send's lines go may end some in CR alone ("r" stays on, so the
+lines can always be told apart), and how many it did is given."""
 import re
 import threading
 import time
@@ -78,14 +79,22 @@ def run(ctx, memo_count, longest):
         if not term.wait_enabled('Отправить'):
             raise RuntimeError('Send is not enabled with two clients')
         term.wait_idle(timeout=60)
-        button = term.button('Отправить')
-        watch = ResponseWatch(term, timeout_ms=ANSWER_TIMEOUT_MS)
+        term.refresh()
+        button, box = term.button('Отправить'), term.check_box('n')
+        checked = term.screen.checked(box)
         start = time.monotonic()
         term.click(button)
-        # The second Send once the first has begun, as a user presses it again.
+        # Its clicks come after the Send's; given the box and its state, it starts without reading the
+        # window.
+        watch = ResponseWatch(term, timeout_ms=ANSWER_TIMEOUT_MS, box=box, checked=checked)
+        # The second Send once the first has begun, as a user presses it again, with the box as the
+        # first found it.
         until(lambda: readers[0].got, ctx.timeout)
         time.sleep(max(0.0, start + DOUBLE_CLICK_S - time.monotonic()))
+        if not watch.pause(timeout=ANSWER_TIMEOUT_MS / 1000):
+            raise RuntimeError('the window did not answer the clicks during the first Send')
         term.click(button)
+        watch.resume()
         received = all(r.wait(max(1.0, start + ctx.timeout - time.monotonic())) for r in readers)
         watch.stop()
         seconds = max((r.done_at for r in readers if r.done_at), default=start) - start

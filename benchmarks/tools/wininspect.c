@@ -15,6 +15,8 @@
 //   maximize H    -> "ok" once window H is told to maximize, as a click on its maximize box tells it
 //   restore H     -> "ok" once window H is told to take its size before it was maximized again
 //   quit
+// A command about a window H that is no longer there answers "gone" (a control the program made anew
+// has another handle).
 #include <windows.h>
 
 #include <fcntl.h>
@@ -159,6 +161,10 @@ int main(void) {
         EnumChildWindows(top, each_child, 0);
       }
       puts("end");
+    } else if ((sscanf(line, "text %lu", &h) == 1 || sscanf(line, "length %lu", &h) == 1 ||
+                sscanf(line, "checked %lu", &h) == 1 || sscanf(line, "focus %lu", &h) == 1) &&
+               !IsWindow((HWND)(ULONG_PTR)h)) {
+      puts("gone");
     } else if (sscanf(line, "text %lu", &h) == 1) {
       int length;
       wchar_t* text = text_of((HWND)(ULONG_PTR)h, &length, -1);

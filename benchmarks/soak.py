@@ -1,10 +1,10 @@
 """Soak runs of one build: the program as a process under long and hostile use, loopback peers only.
-  soak.py linux|windows [NAME...] [--tiny] [--build-dir DIR] [--out DIR]
+  soak.py linux|windows [NAME...] [--tiny] [--build-dir DIR] [--out DIR] [--as LABEL]
 NAMEs: churn, flood, backpressure, hostile, badinput, logview, storm, send, silent, fullspeed, budget (all
-when none is named). With --out, a run of all
-writes OUT/soak-BUILD.md (BUILD: linux, linux-asan or windows) and takes the place of every earlier run
-of that build; a run of some writes OUT/soak-BUILD-NAME-....md beside it; tracebacks go to the .log of
-the same name. Ends with 1 when a run found a fault."""
+when none is named). With --out, a run of all writes OUT/soak-BUILD.md (BUILD: linux, linux-asan or
+windows) and takes the place of every earlier run of that build; a run of some writes
+OUT/soak-BUILD-NAME-....md beside it; with --as LABEL, a run writes OUT/soak-BUILD-LABEL.md, which no
+later run replaces. Tracebacks go to the .log of the same name. Ends with 1 when a run found a fault."""
 import argparse
 import json
 import os
@@ -73,7 +73,10 @@ def run_case(name, ctx, sizes):
     if name == 'hostile':
         return [hostile.run(ctx, sizes['long_line'], sizes['slow'])]
     if name == 'logview':
-        return log_view.run(ctx, sizes['view_line'], sizes['page_up_mib'], sizes['page_ups'], sizes['arrivals'])
+        return [alone('long line, maximize, Ctrl+End', lambda: log_view.long_line(ctx, sizes['view_line'])),
+                alone('PageUp during a flood',
+                      lambda: log_view.page_up_in_flood(ctx, sizes['page_up_mib'], sizes['page_ups'])),
+                alone('Ctrl+A, lines arrive, Ctrl+C', lambda: log_view.selection_kept(ctx, sizes['arrivals']))]
     if name == 'storm':
         return [storm.run(ctx, sizes['storm'])]
     if name == 'send':
@@ -85,6 +88,14 @@ def run_case(name, ctx, sizes):
     if name == 'budget':
         return [held_memory.run(ctx, int(sizes['memo_mib'] * MiB), int(sizes['received_mib'] * MiB))]
     return [bad_input.run(ctx)]
+
+
+def alone(name, case):
+    """The outcome of one of a run's cases, so that one that raises leaves the others to run."""
+    try:
+        return case()
+    except Exception:
+        return raised(name)
 
 
 def in_namespace(args):
@@ -127,6 +138,8 @@ def main():
     ap.add_argument('--tiny', action='store_true')
     ap.add_argument('--build-dir')
     ap.add_argument('--out')
+    ap.add_argument('--as', dest='label', help='writes OUT/soak-BUILD-LABEL.md instead, a run kept beside the '
+                    'others (the figures before a change, say), which no later run replaces')
     ap.add_argument('--inside-namespace', action='store_true', help=argparse.SUPPRESS)
     args = ap.parse_args()
     names = args.names or list(NAMES)
@@ -155,6 +168,8 @@ def main():
         stamp = report.stamp_now(ROOT)
         preset = args.kind + ('-asan' if build.sanitized else '')
         base = report.run_files(args.out or '.', 'soak-' + preset, args.names, NAMES)
+        if args.label:
+            base = os.path.join(args.out or '.', 'soak-%s-%s' % (preset, args.label))
         log_name = os.path.basename(base) + '.log'
         outcomes = []
         for name in names:
@@ -168,9 +183,9 @@ def main():
             for o in found:
                 if o.trace:
                     print(o.trace, flush=True)
-            print(soak_report.table(preset, stamp, found, log_name), flush=True)
+            print(soak_report.table(preset, stamp, found, log_name, args.label), flush=True)
             outcomes += found
-    text = soak_report.table(preset, stamp, outcomes, log_name)
+    text = soak_report.table(preset, stamp, outcomes, log_name, args.label)
     print(text)
     if args.out and not args.tiny:
         if base == os.path.join(args.out, 'soak-' + preset):

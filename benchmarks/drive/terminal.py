@@ -129,14 +129,17 @@ class Terminal:
         self.click(control)
         return bool(until(lambda: self.on(control, self.screen.focused), timeout))
 
-    def on(self, control, ask):
+    def on(self, control, ask, attempts=20):
         """ask(control) of the control as it is now: where the program has made the control anew in
-        its place (the Windows log may be), the new one is found and asked."""
-        try:
-            return ask(control)
-        except ControlGone:
-            self.refresh()
-            return ask(self.find(control.kind, control.caption or None, control.group or None)[0])
+        its place (the Windows log may be, again and again while text comes), the new one is found and
+        asked."""
+        for _ in range(attempts - 1):
+            try:
+                return ask(control)
+            except ControlGone:
+                self.refresh()
+                control = self.find(control.kind, control.caption or None, control.group or None)[0]
+        return ask(control)
 
     def wait_handled(self):
         """Returns once the window has handled all the input given to it so far: input is handled in

@@ -39,9 +39,12 @@ def times_judged(ctx):
 def check_answer(ctx, out, worst, what):
     """Judges the worst answer of a case against its build's bound, where time bounds are judged."""
     bound = ANSWER_MS[ctx.build.kind]
-    if times_judged(ctx):
-        out.check(worst is not None and worst <= bound, 'the window answered %s after %s ms at worst, over %d ms'
-                  % (what, 'no answer' if worst is None else '%.0f' % worst, bound))
+    if not times_judged(ctx):
+        return
+    if worst is None:
+        out.faults.append('a click went unanswered %s' % what)
+    else:
+        out.check(worst <= bound, 'the window answered %s after %.0f ms at worst, over %d ms' % (what, worst, bound))
 
 
 def answers(term, box, was, timeout_ms=60000):

@@ -192,7 +192,3 @@ def selection_kept(ctx, arrivals):
             term.stop()
         listener.close()
     return out
-
-
-def run(ctx, long_line_length, flood_mib, floods, arrivals):
-    return [long_line(ctx, long_line_length), page_up_in_flood(ctx, flood_mib, floods), selection_kept(ctx, arrivals)]

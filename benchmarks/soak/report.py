@@ -115,8 +115,10 @@ def result(outcome, log_name):
     return text
 
 
-def table(preset, stamp, outcomes, log_name):
-    rows = ['# Soak runs, %s' % TITLES.get(preset, preset), '', stamp.line(), '',
+def table(preset, stamp, outcomes, log_name, label=None):
+    """The markdown of one run; a run kept under a `label` says it in its title."""
+    title = TITLES.get(preset, preset) + (', %s' % label if label else '')
+    rows = ['# Soak runs, %s' % title, '', stamp.line(), '',
             '| run | result | figures |', '|---|---|---|']
     for o in outcomes:
         figures = '; '.join(figure(k, v) for k, v in o.figures.items())

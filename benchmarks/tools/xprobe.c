@@ -202,8 +202,8 @@ static void repaint(Window w, double hold, double timeout) {
   XSetWindowAttributes attr;
   attr.override_redirect = True;
   attr.background_pixel = 0xFF00FF;  // a colour no control of the program has
-  Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, (unsigned)width, (unsigned)height, 0,
-                               CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attr);
+  Window cover = XCreateWindow(dpy, DefaultRootWindow(dpy), x, y, (unsigned)width, (unsigned)height, 0, CopyFromParent,
+                               InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attr);
   XSelectInput(dpy, cover, ExposureMask);
   XMapRaised(dpy, cover);
   XEvent e;

@@ -1,40 +1,52 @@
 """Soak runs of one build: the program as a process under long and hostile use, loopback peers only.
-  soak.py linux|windows [NAME...] [--tiny] [--build-dir DIR] [--out DIR]
-NAMEs: churn, flood, backpressure, hostile, badinput (all when none is named). With --out, a run of all
-writes OUT/soak-BUILD.md (BUILD: linux, linux-asan or windows) and takes the place of every earlier run
-of that build; a run of some writes OUT/soak-BUILD-NAME-....md beside it; tracebacks go to the .log of
-the same name. Ends with 1 when a run found a fault."""
+  soak.py linux|windows [NAME...] [--tiny] [--build-dir DIR] [--out DIR] [--as LABEL]
+NAMEs: churn, flood, backpressure, hostile, badinput, logview, storm, send, silent, fullspeed, budget (all
+when none is named). With --out, a run of all writes OUT/soak-BUILD.md (BUILD: linux, linux-asan or
+windows) and takes the place of every earlier run of that build; a run of some writes
+OUT/soak-BUILD-NAME-....md beside it; with --as LABEL, a run writes OUT/soak-BUILD-LABEL.md, which no
+later run replaces. Tracebacks go to the .log of the same name. Ends with 1 when a run found a fault."""
 import argparse
 import json
 import os
 import resource
 import subprocess
 import sys
+import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from drive.desktop import Desktop
 from drive.terminal import Build
-from soak import backpressure, bad_input, churn, flood, hostile
+from soak import (backpressure, bad_input, churn, flood, full_speed, held_memory, hostile, log_view, silent_host, storm,
+                  two_sends)
 from soak import report as soak_report
 from soak.common import Outcome
 from suite import report
+from suite.payload import MiB
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WINE_PREFIX = os.path.join(ROOT, 'scripts', 'wine-prefix')
-NAMES = ('churn', 'flood', 'backpressure', 'hostile', 'badinput')
+NAMES = ('churn', 'flood', 'backpressure', 'hostile', 'badinput', 'logview', 'storm', 'send', 'silent', 'fullspeed',
+         'budget')
 MARK = 'SOAK-OUTCOME '
 
 # Sizes that end in minutes. Back-pressure sends a memo of about 4 MiB (243,344 short lines) three times.
+# The cases of the window's answers (logview to budget) are sized as their bounds are set.
 SIZES = {
     'linux': dict(rounds=10, per_round=1000, floods_mib=(8, 64), memo_lines=243344, longest=16, sends=3,
-                  long_line=1 << 20, slow=100),
+                  long_line=1 << 20, slow=100, view_line=600000, page_up_mib=4, page_ups=3, arrivals=3,
+                  storm=2000, silent_s=150, pour_s=60, pour_most=None, memo_mib=12,
+                  received_mib=64),
     'windows': dict(rounds=10, per_round=1000, floods_mib=(2, 8), memo_lines=243344, longest=16, sends=3,
-                    long_line=1 << 20, slow=100),
+                    long_line=1 << 20, slow=100, view_line=600000, page_up_mib=2, page_ups=3, arrivals=3,
+                    storm=1000, silent_s=150, pour_s=60, pour_most=None, memo_mib=12,
+                    received_mib=4),
     # Seconds under Wine: they only show that each run still works.
     'tiny': dict(rounds=2, per_round=20, floods_mib=(0.0625,), memo_lines=200, longest=40, sends=3,
-                 long_line=1 << 14, slow=20),
+                 long_line=1 << 14, slow=20, view_line=20000, page_up_mib=0.0625, page_ups=1, arrivals=1,
+                 storm=20, silent_s=1, pour_s=1, pour_most=1 << 18,
+                 memo_mib=0.0625, received_mib=0.0625),
 }
 
 
@@ -60,7 +72,30 @@ def run_case(name, ctx, sizes):
         return [backpressure.run(ctx, sizes['memo_lines'], sizes['sends'], sizes['longest'])]
     if name == 'hostile':
         return [hostile.run(ctx, sizes['long_line'], sizes['slow'])]
+    if name == 'logview':
+        return [alone('long line, maximize, Ctrl+End', lambda: log_view.long_line(ctx, sizes['view_line'])),
+                alone('PageUp during a flood',
+                      lambda: log_view.page_up_in_flood(ctx, sizes['page_up_mib'], sizes['page_ups'])),
+                alone('Ctrl+A, lines arrive, Ctrl+C', lambda: log_view.selection_kept(ctx, sizes['arrivals']))]
+    if name == 'storm':
+        return [storm.run(ctx, sizes['storm'])]
+    if name == 'send':
+        return [two_sends.run(ctx, sizes['memo_lines'], sizes['longest'])]
+    if name == 'silent':
+        return [silent_host.run(ctx, sizes['silent_s'])]
+    if name == 'fullspeed':
+        return [full_speed.run(ctx, sizes['pour_s'], sizes['pour_most'])]
+    if name == 'budget':
+        return [held_memory.run(ctx, int(sizes['memo_mib'] * MiB), int(sizes['received_mib'] * MiB))]
     return [bad_input.run(ctx)]
+
+
+def alone(name, case):
+    """The outcome of one of a run's cases, so that one that raises leaves the others to run."""
+    try:
+        return case()
+    except Exception:
+        return raised(name)
 
 
 def in_namespace(args):
@@ -103,6 +138,8 @@ def main():
     ap.add_argument('--tiny', action='store_true')
     ap.add_argument('--build-dir')
     ap.add_argument('--out')
+    ap.add_argument('--as', dest='label', help='writes OUT/soak-BUILD-LABEL.md instead, a run kept beside the '
+                    'others (the figures before a change, say), which no later run replaces')
     ap.add_argument('--inside-namespace', action='store_true', help=argparse.SUPPRESS)
     args = ap.parse_args()
     names = args.names or list(NAMES)
@@ -131,20 +168,24 @@ def main():
         stamp = report.stamp_now(ROOT)
         preset = args.kind + ('-asan' if build.sanitized else '')
         base = report.run_files(args.out or '.', 'soak-' + preset, args.names, NAMES)
+        if args.label:
+            base = os.path.join(args.out or '.', 'soak-%s-%s' % (preset, args.label))
         log_name = os.path.basename(base) + '.log'
         outcomes = []
         for name in names:
             print('=== soak %s: %s' % (preset, name), flush=True)
+            began = time.monotonic()
             try:
                 found = [in_namespace(args)] if name == 'badinput' else run_case(name, ctx, sizes)
             except Exception:
                 found = [raised(name)]
+            print('=== soak %s: %s took %.1f s' % (preset, name, time.monotonic() - began), flush=True)
             for o in found:
                 if o.trace:
                     print(o.trace, flush=True)
-            print(soak_report.table(preset, stamp, found, log_name), flush=True)
+            print(soak_report.table(preset, stamp, found, log_name, args.label), flush=True)
             outcomes += found
-    text = soak_report.table(preset, stamp, outcomes, log_name)
+    text = soak_report.table(preset, stamp, outcomes, log_name, args.label)
     print(text)
     if args.out and not args.tiny:
         if base == os.path.join(args.out, 'soak-' + preset):

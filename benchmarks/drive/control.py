@@ -3,6 +3,10 @@ from dataclasses import dataclass
 from typing import Any
 
 
+class ControlGone(LookupError):
+    """The control asked about is no longer there: the program may have made one anew in its place."""
+
+
 @dataclass
 class Control:
     kind: str        # 'button', 'check', 'radio', 'edit', 'memo', 'log', 'group', 'label', 'panel'

@@ -91,6 +91,28 @@ class Desktop:
         """Asks the window to close, as the close box of a window manager would."""
         self._ask('close %d' % window)
 
+    def maximize(self, window):
+        """Moves and sizes the X window `window` to the whole screen, as a window manager maximizes it."""
+        self._ask('maximize %d' % window)
+
+    def place(self, window, rect):
+        """Moves and sizes the X window `window` to `rect` (x, y, width, height) of the screen."""
+        self._ask('place %d %d %d %d %d' % ((window,) + tuple(rect)))
+
+    def window_rect(self, window):
+        """(x, y, width, height) of the X window `window` on the screen, or None when it is not there."""
+        answer = self._ask('rect %d' % window)
+        return None if answer == 'none' else tuple(int(v) for v in answer.split())
+
+    def repaint_ms(self, window, hold_ms, timeout_ms):
+        """Covers the X window `window` with another window for `hold_ms`, then uncovers it: (milliseconds
+        until it shows again what it showed before, None past the timeout; the share of its pixels it
+        showed again by then)."""
+        answer = self._ask('repaint %d %d %d' % (window, hold_ms, timeout_ms)).split()
+        if answer[0] == 'timeout':
+            return None, float(answer[1])
+        return float(answer[0]), 1.0
+
     def keys(self, *names):
         """Presses key combinations (X key names, e.g. 'ctrl+v', 'Return')."""
         subprocess.run(['xdotool', 'key', '--clearmodifiers'] + list(names), env=self.env, check=True)

@@ -30,6 +30,7 @@ class LinuxScreen:
         self.Atspi = _atspi(desktop.env)
         self.desktop = desktop
         self.pid = pid
+        self._normal_rect = None  # where the window was before it was maximized
         deadline = time.monotonic() + timeout
         self.app = None
         while self.app is None and time.monotonic() < deadline:
@@ -112,6 +113,18 @@ class LinuxScreen:
     def tail(self, control, count):
         n = self.length(control)
         return self.Atspi.Text.get_text(control.ref, max(0, n - count), n)
+
+    def maximize(self, x_window):
+        """Maximizes the program's window as a window manager does: the X window sized to the screen."""
+        if self._normal_rect is None:
+            self._normal_rect = self.desktop.window_rect(x_window)
+        self.desktop.maximize(x_window)
+
+    def restore(self, x_window):
+        """Gives the program's window back the place and size it had before it was maximized."""
+        if self._normal_rect is not None:
+            self.desktop.place(x_window, self._normal_rect)
+            self._normal_rect = None
 
     def handles(self):
         return None  # descriptors are read from /proc on this build

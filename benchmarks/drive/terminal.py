@@ -3,7 +3,7 @@ clicked and typed into, its list and log read back."""
 import os
 import time
 
-from .control import plain_lines
+from .control import ControlGone, plain_lines
 from .process import Process
 from .until import until
 
@@ -127,7 +127,19 @@ class Terminal:
         """Clicks `control` and waits until it has the keyboard focus, which follows the click a moment
         later (keys sent before would go elsewhere); False when it never gets it."""
         self.click(control)
-        return bool(until(lambda: self.screen.focused(control), timeout))
+        return bool(until(lambda: self.on(control, self.screen.focused), timeout))
+
+    def on(self, control, ask, attempts=20):
+        """ask(control) of the control as it is now: where the program has made the control anew in
+        its place (the Windows log may be, again and again while text comes), the new one is found and
+        asked."""
+        for _ in range(attempts - 1):
+            try:
+                return ask(control)
+            except ControlGone:
+                self.refresh()
+                control = self.find(control.kind, control.caption or None, control.group or None)[0]
+        return ask(control)
 
     def wait_handled(self):
         """Returns once the window has handled all the input given to it so far: input is handled in
@@ -138,12 +150,15 @@ class Terminal:
             if self.click_box(box) is None:
                 raise RuntimeError('the window does not take a click')
 
-    def click_box(self, box, timeout_ms=60000):
+    def click_box(self, box, timeout_ms=60000, was=None):
         """Clicks a check box: milliseconds until the window shows the click and has taken it, None when
         it does not within the timeout. What changes first on the screen may be the pointer's hover, or
         the focus frame of an earlier click, so the box's state tells when the click was taken; a
-        second click is then never given before the first was handled."""
-        was = self.screen.checked(box)
+        second click is then never given before the first was handled. `was` is the box's state
+        before the click where the caller knows it: asking for it waits for a busy window under Wine,
+        and a freeze that began before the click would not be timed."""
+        if was is None:
+            was = self.screen.checked(box)
         start = time.monotonic()
         ms = self.desktop.probe(*box.center(), region=box.rect, timeout_ms=timeout_ms)
         if ms is None:
@@ -248,13 +263,14 @@ class Terminal:
     def response_ms(self, timeout_ms=60000, box='n'):
         """How long the window takes to show a click on a check box; a second click puts it back."""
         box = self.check_box(box)
-        first = self.click_box(box, timeout_ms)
-        self.click_box(box, timeout_ms)
+        was = self.screen.checked(box)
+        first = self.click_box(box, timeout_ms, was)
+        self.click_box(box, timeout_ms, not was)
         return first
 
     # What a user reads.
     def text(self, control):
-        return self.screen.text(control)
+        return self.on(control, self.screen.text)
 
     def listed(self):
         """Lines of the connections list."""
@@ -267,10 +283,10 @@ class Terminal:
         return bool(until(lambda: '\n'.join(plain_lines(self.text(self.log()))).endswith(want), timeout))
 
     def log_length(self):
-        return self.screen.length(self.log())
+        return self.on(self.log(), self.screen.length)
 
     def log_tail(self, count):
-        return self.screen.tail(self.log(), count)
+        return self.on(self.log(), lambda log: self.screen.tail(log, count))
 
     def box_shown(self, title='Информация'):
         """Whether a message box titled `title` shows now."""
@@ -297,6 +313,14 @@ class Terminal:
                 return True
             time.sleep(0.1)
         return False
+
+    def maximize(self):
+        """Maximizes the window as a user does (its controls move: read them anew once it has taken it)."""
+        self.screen.maximize(self.window)
+
+    def restore(self):
+        """Gives the window the size it had before it was maximized."""
+        self.screen.restore(self.window)
 
     def picture(self, path):
         """Saves the window as it shows now, once the pointer is off it (no control keeps its hover look)

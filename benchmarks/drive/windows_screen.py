@@ -3,7 +3,7 @@ asks the controls by message, as any other program could."""
 import subprocess
 import threading
 
-from .control import Control, assign_groups
+from .control import Control, ControlGone, assign_groups
 
 _BUTTON_KINDS = {'Клиент': 'radio', 'Сервер': 'radio', 'r': 'check', 'n': 'check'}
 
@@ -37,7 +37,10 @@ class WindowsScreen:
         with self._asking:
             self._helper.stdin.write((line + '\n').encode())
             self._helper.stdin.flush()
-            return self._helper.stdout.readline().decode('utf-8', errors='replace').rstrip('\r\n')
+            answer = self._helper.stdout.readline().decode('utf-8', errors='replace').rstrip('\r\n')
+        if answer == 'gone':
+            raise ControlGone(line)
+        return answer
 
     def dialog_text(self, title):
         """The texts of the window titled `title` (a message box), or None."""
@@ -120,6 +123,20 @@ class WindowsScreen:
     def focused(self, control):
         """True when `control` has the keyboard focus."""
         return int(self._ask('focus %d' % control.ref).split()[1]) == control.ref
+
+    def maximize(self, x_window):
+        """Tells the program's window to maximize, as a click on its maximize box does."""
+        self._window_command('maximize')
+
+    def restore(self, x_window):
+        """Tells the program's window to take the size it had before it was maximized."""
+        self._window_command('restore')
+
+    def _window_command(self, command):
+        if self.window is None:
+            self.controls()
+        if self._ask('%s %d' % (command, self.window)) != 'ok':
+            raise RuntimeError('the window does not take the message to %s' % command)
 
     def handles(self):
         if self.window is None:

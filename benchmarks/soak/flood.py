@@ -1,46 +1,16 @@
 """Flood: random bytes with every control byte and zero bytes, in random chunk sizes, into the program as
 a client; the window answers during and after; private memory stays within the log's budget; copying
 all of the log afterwards neither ends the program nor loses the newest text."""
-import threading
 import time
 
 from drive import peers
-from drive.terminal import Terminal
 from drive.watch import ResponseWatch
-from suite.payload import MiB, random_bytes, random_chunks, shown_letters
+from suite.payload import MiB, random_bytes, shown_letters
 from suite.receive import check_log
-from .common import Outcome, finish
+from .common import (BUDGET_KIB, SLICE_ALLOWANCE_KIB, Outcome, PrivatePeak, finish, send_chunks, start_client,
+                     wait_rested)
 
-# The private memory past which the log drops its oldest text, and what one slice of the log's work
-# may add on top before the log sees it (the toolkits take far more per character than the text).
-BUDGET_KIB = 512 * 1024
-SLICE_ALLOWANCE_KIB = 32 * 1024
 WORST_FREEZE_MS = 500
-
-
-class PrivatePeak:
-    """Samples the program's private memory in a thread of its own: `peak` is the highest seen of what
-    is in memory or swapped out, `peak_data` of its private writable mappings, which is what a Windows
-    program under Wine has committed, whether it touched it or not."""
-
-    def __init__(self, process, interval=0.02):
-        self.peak = process.private_kib()
-        self.peak_data = process.status('VmData')
-        self._process = process
-        self._interval = interval
-        self._stop = threading.Event()
-        self._thread = threading.Thread(target=self._run, daemon=True)
-        self._thread.start()
-
-    def _run(self):
-        while not self._stop.wait(self._interval):
-            self.peak = max(self.peak, self._process.private_kib())
-            self.peak_data = max(self.peak_data, self._process.status('VmData'))
-
-    def stop(self):
-        self._stop.set()
-        self._thread.join()
-        return self.peak
 
 
 def copy_all(term, data, out):
@@ -61,11 +31,9 @@ def copy_all(term, data, out):
 def run(ctx, size_mib):
     out = Outcome('flood %g MiB' % size_mib)
     listener = peers.Listener(keep=False)
-    term = Terminal(ctx.build, ctx.desktop)
+    term = None
     try:
-        term.connect('Клиент', listener.port)
-        out.check(listener.wait_connection(60), 'the program did not connect')
-        term.wait_idle(timeout=60)
+        term = start_client(ctx, listener)
         rss0 = term.process.rss_kib()
         private0 = term.process.private_kib()
         data0 = term.process.status('VmData')
@@ -73,18 +41,9 @@ def run(ctx, size_mib):
         watch = ResponseWatch(term)
         private = PrivatePeak(term.process)
         start = time.monotonic()
-        for piece in random_chunks(data):
-            listener.connections[0].sendall(piece)
-        while peers.unread(listener.port):
-            time.sleep(0.01)
-        # The log shows what it has read for a while yet: the window is watched until that is done,
-        # told by the program using less than a third of a CPU for half a second, clicks and all.
-        deadline = time.monotonic() + ctx.timeout
-        while time.monotonic() < deadline:
-            cpu = term.process.cpu_seconds()
-            time.sleep(0.5)
-            if term.process.cpu_seconds() - cpu < 0.5 / 3:
-                break
+        send_chunks(listener.connections[0], data)
+        # The window is watched until the log has shown what was read.
+        wait_rested(term, listener.port, ctx.timeout)
         watch.stop()
         idle = term.wait_idle(timeout=ctx.timeout)  # raises past the timeout: no figure then
         peak_private = private.stop()
@@ -115,6 +74,7 @@ def run(ctx, size_mib):
         out.figures['peak_rss_after_copy_kib'] = term.process.peak_kib()
         finish(term, out)
     finally:
-        term.stop()
+        if term:
+            term.stop()
         listener.close()
     return out

@@ -43,6 +43,41 @@ FIGURES = {
     'staying': ('of staying peers', 'count'),
     'log_characters': ('characters in the log', 'count'),
     'cases': ('cases', 'count'),
+    'worst_answer_ms': ('worst answer', 'ms'),
+    'answers_after_maximize_ms': ('answers after the maximize', 'ms'),
+    'answers_after_ctrl_end_ms': ('after Ctrl+End', 'ms'),
+    'line_characters': ('the line', 'count'),
+    'copied_after_maximize': ('Ctrl+A, maximize, Ctrl+C copied', None),
+    'floods': ('floods', 'count'),
+    'presses': ('PageUp presses while they were shown', 'count'),
+    'worst_focus_ms': ('worst click into the log until it had the focus', 'ms'),
+    'selected_characters': ('selected', 'count'),
+    'copied': ('Ctrl+C copied', None),
+    'clients': ('clients', 'count'),
+    'accepted': ('accepted', 'count'),
+    'listed': ('listed', 'count'),
+    'answers': ('clicks answered', 'count'),
+    'repainted_ms': ('drawn again after being uncovered', 'ms'),
+    'repainted': ('drawn again', None),
+    'connect_ended_s': ('the connect ended after', 's'),
+    'connect_ended': ('the connect ended', None),
+    'answers_after_ms': ('answers after it', 'ms'),
+    'poured_s': ('poured for', 's'),
+    'mib_per_s': ('MiB a second', 'count'),
+    'ended': ('ended', None),
+    'kept_with_memo': ('the log kept with the memo', 'count'),
+    'kept_without_memo': ('without', 'count'),
+    'kept_share': ('share kept', 'count'),
+    'peak_private_with_memo_kib': ('peak private memory with the memo', 'KiB'),
+    'peak_private_without_memo_kib': ('without', 'KiB'),
+    'memo_bytes': ('memo', 'bytes'),
+    'received_bytes': ('received', 'bytes'),
+    'sent_bytes': ('sent', 'bytes'),
+    'unanswered': ('unanswered', 'count'),
+    'unanswered_after_s': ('a click counted unanswered after', 's'),
+    'sends': ('Sends', 'count'),
+    'client_got': ('the clients got', 'bytes'),
+    'ended_by_cr': ('lines ended by CR alone ("n" off when they were sent)', 'count'),
     'exit_code': ('exit code', 'count'),
 }
 
@@ -80,8 +115,10 @@ def result(outcome, log_name):
     return text
 
 
-def table(preset, stamp, outcomes, log_name):
-    rows = ['# Soak runs, %s' % TITLES.get(preset, preset), '', stamp.line(), '',
+def table(preset, stamp, outcomes, log_name, label=None):
+    """The markdown of one run; a run kept under a `label` says it in its title."""
+    title = TITLES.get(preset, preset) + (', %s' % label if label else '')
+    rows = ['# Soak runs, %s' % title, '', stamp.line(), '',
             '| run | result | figures |', '|---|---|---|']
     for o in outcomes:
         figures = '; '.join(figure(k, v) for k, v in o.figures.items())

@@ -12,7 +12,11 @@
 //   getclip       -> "clip N" and the N bytes of UTF-8 that the clipboard's text is (a paste in another
 //                    Windows program of the prefix), or "clip -1" when it holds no text
 //   focus H       -> "focus F" (the window with the keyboard focus in the thread of window H, or 0)
+//   maximize H    -> "ok" once window H is told to maximize, as a click on its maximize box tells it
+//   restore H     -> "ok" once window H is told to take its size before it was maximized again
 //   quit
+// A command about a window H that is no longer there answers "gone" (a control the program made anew
+// has another handle).
 #include <windows.h>
 
 #include <fcntl.h>
@@ -157,6 +161,10 @@ int main(void) {
         EnumChildWindows(top, each_child, 0);
       }
       puts("end");
+    } else if ((sscanf(line, "text %lu", &h) == 1 || sscanf(line, "length %lu", &h) == 1 ||
+                sscanf(line, "checked %lu", &h) == 1 || sscanf(line, "focus %lu", &h) == 1) &&
+               !IsWindow((HWND)(ULONG_PTR)h)) {
+      puts("gone");
     } else if (sscanf(line, "text %lu", &h) == 1) {
       int length;
       wchar_t* text = text_of((HWND)(ULONG_PTR)h, &length, -1);
@@ -189,6 +197,10 @@ int main(void) {
       DWORD thread = GetWindowThreadProcessId((HWND)(ULONG_PTR)h, NULL);
       HWND focus = thread && GetGUIThreadInfo(thread, &info) ? info.hwndFocus : NULL;
       printf("focus %lu\n", (unsigned long)(ULONG_PTR)focus);
+    } else if (sscanf(line, "maximize %lu", &h) == 1) {
+      puts(PostMessageW((HWND)(ULONG_PTR)h, WM_SYSCOMMAND, SC_MAXIMIZE, 0) ? "ok" : "error");
+    } else if (sscanf(line, "restore %lu", &h) == 1) {
+      puts(PostMessageW((HWND)(ULONG_PTR)h, WM_SYSCOMMAND, SC_RESTORE, 0) ? "ok" : "error");
     } else if (strcmp(line, "quit") == 0) {
       break;
     } else {

@@ -97,25 +97,31 @@ static BOOL CALLBACK each_child(HWND w, LPARAM unused) {
   return TRUE;
 }
 
-// Puts text on the clipboard as a Windows program copies it: owned by a window of this program.
+// Puts text on the clipboard as a Windows program copies it, from a window of this program that goes
+// right after: this program waits on its input, not on messages, and a copy in the program under test
+// would wait for the clipboard's owner to hear that it no longer owns it.
 static int put_clipboard(const char* utf8, int size) {
-  static HWND owner;
-  if (!owner) owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+  HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
   int length = MultiByteToWideChar(CP_UTF8, 0, utf8, size, NULL, 0);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, ((size_t)length + 1) * sizeof(wchar_t));
-  if (!memory) return 0;
+  if (!memory) {
+    DestroyWindow(owner);
+    return 0;
+  }
   wchar_t* text = GlobalLock(memory);
   MultiByteToWideChar(CP_UTF8, 0, utf8, size, text, length);
   text[length] = 0;
   GlobalUnlock(memory);
   if (!OpenClipboard(owner)) {
     GlobalFree(memory);
+    DestroyWindow(owner);
     return 0;
   }
   EmptyClipboard();
   int ok = SetClipboardData(CF_UNICODETEXT, memory) != NULL;
   CloseClipboard();
   if (!ok) GlobalFree(memory);
+  DestroyWindow(owner);
   return ok;
 }
 

@@ -118,11 +118,18 @@ void LogCore::Clear() {
   pending_.clear();
   pendingLength_ = 0;
   endsInCr_ = false;
-  dropTo_ = End();
+  // A control emptied at once costs next to nothing, whatever it held.
   view_.BeginChange();
-  DropStep();
+  view_.RemoveAll();
   view_.EndChange();
+  text_.clear();
+  textStart_ = 0;
   front_ = dropTo_ = 0;
+  cuts_.clear();
+  recutting_ = false;
+  cutWidth_ = -1;
+  lastParagraph_ = 0;
+  cutDue_ = BlockLength;
 }
 
 bool LogCore::WidthChanged() {
@@ -142,14 +149,19 @@ bool LogCore::HasWork() {
 
 bool LogCore::Step() {
   WidthChanged();
-  if (dropTo_ > front_)
+  const bool dropDue = dropTo_ > front_, showDue = recutting_ || !pending_.empty();
+  if (!dropDue && !showDue) return false;
+  // Old text goes while new text comes, a step of each in turn.
+  if (dropDue && (!showDue || !droppedLast_)) {
     DropStep();
-  else if (recutting_)
+    droppedLast_ = true;
+    return true;
+  }
+  droppedLast_ = false;
+  if (recutting_)
     RecutStep();
-  else if (!pending_.empty())
-    ShowSlice();
   else
-    return false;
+    ShowSlice();
   return true;
 }
 
@@ -180,35 +192,24 @@ void LogCore::LookAtMemory() {
   const Clock::time_point now = Clock::now();
   if (now - memoryLooked_ < MemoryLookApart || dropTo_ > front_) return;  // not while a trim is going out
   memoryLooked_ = now;
-  const size_t length = LogicalLength();
+  // What holds the memory is the text in the control; what waits takes a byte a character.
+  const size_t shown = ShownLength();
   const uint64_t privateBytes = process_memory::PrivateBytes();
-  if (length < trimmedFrom_) {
+  if (shown < trimmedFrom_) {
     // What a trim freed may stay with the process: once it has, a trim again would halve the log
     // for memory it no longer holds. Until the log has grown back, the memory must have gone down.
     const uint64_t share = memoryAtTrim_ > othersBytes_ ? memoryAtTrim_ - othersBytes_ : 0;
     if (privateBytes + share / 4 > memoryAtTrim_) return;
   }
-  const size_t keep = log_limits::KeepWithinBudget(length, privateBytes, othersBytes_);
-  if (keep >= length) return;
-  DropOldest(length - keep);
-  trimmedFrom_ = length;
+  const size_t keep = log_limits::KeepWithinBudget(shown, privateBytes, othersBytes_);
+  if (keep >= shown) return;
+  dropTo_ = End() - keep;
+  trimmedFrom_ = shown;
   memoryAtTrim_ = privateBytes;
 }
 
+// Removing from the front costs the control time for what it removes, so it goes a slice at a time.
 void LogCore::DropStep() {
-  if (dropTo_ >= End()) {
-    // Nothing shown stays: a control emptied at once costs next to nothing.
-    view_.RemoveAll();
-    text_.clear();
-    textStart_ = 0;
-    front_ = dropTo_ = End();
-    cuts_.clear();
-    recutting_ = false;
-    cutWidth_ = -1;
-    lastParagraph_ = 0;
-    cutDue_ = BlockLength;
-    return;
-  }
   const uint64_t to = std::min(dropTo_, front_ + sliceLength_);
   // A cut in front of the first character kept goes with what is dropped: no line starts with one.
   const size_t count = Place(to);

@@ -105,7 +105,8 @@ class LogCore {
   uint64_t dropTo_ = 0;  // the characters in front of this one leave the control, a slice at a time
   // Where the cuts stand: each in front of the character at that position, in order.
   std::deque<uint64_t> cuts_;
-  int cutWidth_ = -1;  // the width the cuts were made at
+  int cutWidth_ = -1;         // the width the cuts were made at
+  bool droppedLast_ = false;  // the last step dropped old text: the next one shows new text
   bool recutting_ = false;
   size_t recutNext_ = 0;  // the next cut made at the old width
   // The characters of the control's last paragraph, and its length at which it is cut next.

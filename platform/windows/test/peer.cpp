@@ -48,11 +48,11 @@ bool Ready(SOCKET s, bool write, bool* failed = nullptr) {
 
 }  // namespace
 
-test_peer::Socket test_peer::Listen(uint16_t port) {
+test_peer::Socket test_peer::Listen(uint16_t port, int backlog) {
   SOCKET s = NewSocket();
   if (s == INVALID_SOCKET) return None;
   sockaddr_in a = Loopback("127.0.0.1", port);
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 128) != 0) {
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, backlog) != 0) {
     Release(s);
     return None;
   }
@@ -76,13 +76,18 @@ uint16_t test_peer::LocalPort(Socket s) {
 }
 
 test_peer::Socket test_peer::Accept(Socket listener, int timeoutMs) {
-  SOCKET accepted = INVALID_SOCKET;
+  Socket accepted = None;
   ui_test::WaitFor(
       [&] {
-        accepted = accept(SOCKET(listener), nullptr, nullptr);
-        return accepted != INVALID_SOCKET;
+        accepted = AcceptWaiting(listener);
+        return accepted != None;
       },
       timeoutMs);
+  return accepted;
+}
+
+test_peer::Socket test_peer::AcceptWaiting(Socket listener) {
+  SOCKET accepted = accept(SOCKET(listener), nullptr, nullptr);
   if (accepted == INVALID_SOCKET) return None;
   WSADATA data;
   WSAStartup(0x0101, &data);  // the accepted socket holds its own start, released with it

@@ -9,8 +9,8 @@
 
 class FullListener {
  public:
-  FullListener() {
-    listener_ = test_peer::Listen(0, 1);
+  explicit FullListener(uint16_t port = 0) {
+    listener_ = test_peer::Listen(port, 1);
     if (listener_ == test_peer::None) return;
     port_ = test_peer::LocalPort(listener_);
     // Connections until one is not answered; on loopback an answer comes at once.

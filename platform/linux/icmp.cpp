@@ -131,11 +131,15 @@ struct Lookup {
 };
 std::vector<std::unique_ptr<Lookup>> givenUp;
 
+// The library's thread publishes the outcome before it stores the addresses, and lets go of the request
+// only after both: until it has let go (a request it no longer holds cannot be cancelled) the request
+// is not ended.
+bool Ended(gaicb* request) { return gai_error(request) != EAI_INPROGRESS && gai_cancel(request) == EAI_ALLDONE; }
+
 void ForgetEndedLookups() {
-  givenUp.erase(
-      std::remove_if(givenUp.begin(), givenUp.end(),
-                     [](const std::unique_ptr<Lookup>& l) { return gai_error(&l->request) != EAI_INPROGRESS; }),
-      givenUp.end());
+  givenUp.erase(std::remove_if(givenUp.begin(), givenUp.end(),
+                               [](const std::unique_ptr<Lookup>& l) { return Ended(&l->request); }),
+                givenUp.end());
 }
 
 }  // namespace
@@ -150,10 +154,12 @@ bool icmp::ResolveHost(const std::string& host, uint32_t& addressBE) {
   lookup->request.ar_request = &lookup->hints;
   gaicb* requests[] = {&lookup->request};
   if (getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr) != 0) return false;
-  const bool ended = blocking_wait::Until([&requests](int waitMs) {
-    const timespec wait{waitMs / 1000, long(waitMs % 1000) * 1000000};
-    gai_suspend(requests, 1, &wait);
-    return gai_error(requests[0]) != EAI_INPROGRESS;
+  // Looked at in slices: after a timed gai_suspend the library's thread now and then still wrote to
+  // what that wait had left on this stack (a crash in about one of ten runs of many lookups).
+  const bool ended = blocking_wait::Until([&lookup](int waitMs) {
+    if (Ended(&lookup->request)) return true;
+    poll(nullptr, 0, waitMs);
+    return Ended(&lookup->request);
   });
   if (!ended) {
     if (gai_cancel(&lookup->request) == EAI_NOTCANCELED) givenUp.push_back(std::move(lookup));

@@ -12,9 +12,12 @@ namespace blocking_wait {
 // A name lookup gets as long.
 constexpr int GiveUpMs = 21000;
 
+// A call that ends within this is answered as a plain blocking call would be: nothing repainted, no
+// wait cursor, so a refused loopback connect or a name from the hosts file shows no flicker.
+constexpr int QuickMs = 50;
+
 // Waits until `ended` answers true, or `timeoutMs` passed. `ended(waitMs)` looks whether the call has
-// ended, waiting for that at most `waitMs` (0: not at all). Answers whether it ended. A call that
-// ends at once is answered without repainting anything or changing the cursor.
+// ended, waiting for that at most `waitMs` (0: not at all). Answers whether it ended.
 bool Until(const std::function<bool(int waitMs)>& ended, int timeoutMs = GiveUpMs);
 
 }  // namespace blocking_wait

@@ -90,9 +90,9 @@ void Repaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEve
 }  // namespace
 
 bool blocking_wait::Until(const std::function<bool(int waitMs)>& ended, int timeoutMs) {
-  if (ended(0)) return true;
   QElapsedTimer clock;
   clock.start();
+  if (ended(std::min(timeoutMs, QuickMs))) return true;
   std::unique_ptr<Holding> holding;
   if (QCoreApplication::instance()) {
     holding = std::make_unique<Holding>();

@@ -154,12 +154,14 @@ bool icmp::ResolveHost(const std::string& host, uint32_t& addressBE) {
   lookup->request.ar_request = &lookup->hints;
   gaicb* requests[] = {&lookup->request};
   if (getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr) != 0) return false;
-  // Looked at in slices: after a timed gai_suspend the library's thread now and then still wrote to
+  // Looked at every millisecond: after a timed gai_suspend the library's thread now and then still wrote to
   // what that wait had left on this stack (a crash in about one of ten runs of many lookups).
   const bool ended = blocking_wait::Until([&lookup](int waitMs) {
-    if (Ended(&lookup->request)) return true;
-    poll(nullptr, 0, waitMs);
-    return Ended(&lookup->request);
+    for (int waited = 0;; ++waited) {
+      if (Ended(&lookup->request)) return true;
+      if (waited >= waitMs) return false;
+      poll(nullptr, 0, 1);
+    }
   });
   if (!ended) {
     if (gai_cancel(&lookup->request) == EAI_NOTCANCELED) givenUp.push_back(std::move(lookup));

@@ -22,8 +22,8 @@ void Repaint() {
 }  // namespace
 
 bool blocking_wait::Until(const std::function<bool(int waitMs)>& ended, int timeoutMs) {
-  if (ended(0)) return true;
   const DWORD start = GetTickCount();
+  if (ended(std::min(timeoutMs, QuickMs))) return true;
   // No mouse message is taken meanwhile, so nothing asks for the window's own cursor back.
   HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   bool done = false;

@@ -104,7 +104,8 @@ bool icmp::ResolveHost(const std::string& host, uint32_t& addressBE) {
   HANDLE task = WSAAsyncGetHostByName(window, LookupEnded, host.c_str(), buffer.get(), MAXGETHOSTSTRUCT);
   if (!task) return false;
   LPARAM outcome = 0;
-  const bool ended = blocking_wait::Until([&](int) {
+  const bool ended = blocking_wait::Until([&](int waitMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(waitMs), QS_POSTMESSAGE);
     MSG msg;
     while (PeekMessageW(&msg, window, LookupEnded, LookupEnded, PM_REMOVE)) {
       if (reinterpret_cast<HANDLE>(msg.wParam) == task) {

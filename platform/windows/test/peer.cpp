@@ -1,5 +1,6 @@
 #include <winsock.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/test_peer.h"
@@ -177,8 +178,27 @@ void test_peer::Reset(Socket s) {
   Release(SOCKET(s));
 }
 
+namespace {
+
+// The layer's notification window of this thread: another program on the desktop, the one under test
+// among them, may have a "Socket" window of its own.
+BOOL CALLBACK TakeIfNotifier(HWND window, LPARAM into) {
+  char name[16];
+  if (GetClassNameA(window, name, sizeof name) == 0 || std::strcmp(name, "Socket") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(into) = window;
+  return FALSE;
+}
+
+HWND OwnNotifier() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), TakeIfNotifier, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+}  // namespace
+
 bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
-  HWND window = FindWindowA("Socket", nullptr);
+  HWND window = OwnNotifier();
   if (!window) return false;
   DWORD start = GetTickCount();
   for (;;) {
@@ -198,7 +218,7 @@ bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
 }
 
 bool test_peer::NotifierRunning() {
-  if (!FindWindowA("Socket", nullptr)) return false;
+  if (!OwnNotifier()) return false;
   SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
   if (probe == INVALID_SOCKET) return WSAGetLastError() != WSANOTINITIALISED;
   closesocket(probe);

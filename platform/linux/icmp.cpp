@@ -129,7 +129,8 @@ struct Lookup {
     if (request.ar_result) freeaddrinfo(request.ar_result);
   }
 };
-std::vector<std::unique_ptr<Lookup>> givenUp;
+// Never destroyed: at the program's end the library's thread may still be writing to one of them.
+std::vector<std::unique_ptr<Lookup>>& givenUp = *new std::vector<std::unique_ptr<Lookup>>;
 
 // The library's thread publishes the outcome before it stores the addresses, and lets go of the request
 // only after both: until it has let go (a request it no longer holds cannot be cancelled) the request

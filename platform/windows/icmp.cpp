@@ -74,7 +74,8 @@ namespace {
 // given up on until that message has come.
 constexpr UINT LookupEnded = WM_APP;
 HWND lookupWindow = nullptr;
-std::map<HANDLE, std::unique_ptr<char[]>> givenUp;
+// Never destroyed: at the program's end a lookup may still be writing to one of them.
+std::map<HANDLE, std::unique_ptr<char[]>>& givenUp = *new std::map<HANDLE, std::unique_ptr<char[]>>;
 
 LRESULT CALLBACK LookupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != LookupEnded) return DefWindowProcW(window, message, wParam, lParam);

@@ -66,9 +66,16 @@ bool AdvertisedMaximumSize(WindowId window, int& width, int& height);
 void DragFrame(WindowId window, int width, int height);
 #endif
 
+// Presses and releases the left mouse button at a point of the window's client area, on whatever
+// control is there. Windows: returns once the control has the focus, when it takes one (at most a
+// second); X11: once the window system has the click, which the program may take later.
+void Click(WindowId window, int x, int y);
 // Presses and releases a key (Windows virtual-key code) in the window, where its focus is. False for a
 // key this cannot type.
 bool PressKey(WindowId window, int vk);
+// Types the characters (ASCII) into the window, where its focus is, as characters without keys (as an
+// input method gives them) on Windows. False when they could not be given.
+bool TypeText(WindowId window, const std::string& ascii);
 // Asks the window to close, as the close box does; the program decides what happens.
 void RequestClose(WindowId window);
 

@@ -35,10 +35,11 @@ void Stop();
 void CreateNotifier(Dispatch dispatch);
 void DestroyNotifier();
 
-Handle OpenStream();                                        // NoHandle on failure
-bool Bind(Handle h, uint16_t port, uint32_t addressBE);     // addressBE 0: every local address
-void Listen(Handle h, int backlog);                         // backlog: at most LongestBacklog
-bool Connect(Handle h, uint16_t port, uint32_t addressBE);  // blocking
+Handle OpenStream();                                     // NoHandle on failure
+bool Bind(Handle h, uint16_t port, uint32_t addressBE);  // addressBE 0: every local address
+void Listen(Handle h, int backlog);                      // backlog: at most LongestBacklog
+// Blocks, at most blocking_wait::GiveUpMs; the window is repainted meanwhile. Leaves the socket blocking.
+bool Connect(Handle h, uint16_t port, uint32_t addressBE);
 // What became of one call of Accept.
 enum class Accepted {
   Connection,   // a new connection's handle

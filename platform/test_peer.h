@@ -11,7 +11,9 @@ namespace test_peer {
 using Socket = uintptr_t;
 constexpr Socket None = ~Socket(0);
 
-Socket Listen(uint16_t port = 0);  // on 127.0.0.1; port 0: any free port. None on failure
+// On 127.0.0.1; port 0: any free port. `backlog`: how many connections may wait to be accepted (at
+// least one). None on failure.
+Socket Listen(uint16_t port = 0, int backlog = 128);
 uint16_t LocalPort(Socket s);
 // A port that nobody holds at the moment on any local address, so a listener bound to every local
 // address gets it (a port free on 127.0.0.1 may be a peer's own port on 127.0.0.2). It lies below the
@@ -19,6 +21,8 @@ uint16_t LocalPort(Socket s);
 uint16_t FreePort();
 bool PortFree(uint16_t port);                           // nothing holds it on any local address now
 Socket Accept(Socket listener, int timeoutMs = 10000);  // None when no connection came in time
+// A connection that waits to be accepted now, without waiting or running the loop; None when none waits.
+Socket AcceptWaiting(Socket listener);
 // From `from` (any 127.x.y.z, so that clients can be told apart by address) to 127.0.0.1:port.
 // None when refused or not done in time.
 Socket Connect(uint16_t port, const std::string& from = "127.0.0.1", int timeoutMs = 10000);

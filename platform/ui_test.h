@@ -4,6 +4,7 @@
 // toolkit has handled it. Texts read here are UTF-8, as a user reads them.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ void PressKey(ui::Control* control, int vk, unsigned mods = 0);
 void TypeText(ui::Control* control, const std::string& utf8);   // as typed, character by character
 void PasteText(ui::Control* control, const std::string& utf8);  // through the clipboard
 void Resize(ui::Control* window, int width, int height);        // as a user drags the frame (limits apply)
+// Queues the key presses of ASCII letters and digits for the control, which has the focus, as the window
+// system queues what a user types into a program that is busy: handled whenever the program next takes
+// input. Returns at once, running nothing.
+void TypeTextLater(ui::Control* control, const std::string& ascii);
 ui::Control* Focused();
 void Focus(ui::Control* control);
 
@@ -34,6 +39,23 @@ bool ShowsTheEnd(ui::Control* rich);           // caret after the last character
 // holds, and the display line at the top of its view (UTF-8).
 size_t ShownLength(ui::Control* rich);
 std::string TopLine(ui::Control* rich);
+bool ShowsWaitCursor();                        // the program's windows show the wait cursor now
+
+// Makes the control be painted anew over its whole area, as when a window that covered it goes away.
+void Invalidate(ui::Control* control);
+// Calls `painted` each time the toolkit has painted the control, from inside its painting, while the
+// watch lives. `painted` must not run the loop.
+class PaintWatch {
+ public:
+  PaintWatch(ui::Control* control, std::function<void()> painted);
+  ~PaintWatch();
+  PaintWatch(const PaintWatch&) = delete;
+  PaintWatch& operator=(const PaintWatch&) = delete;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The control as it is drawn now over its whole area, its children included: colour references (red
 // in the lowest byte), row by row; empty when it is not shown.

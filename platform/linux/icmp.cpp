@@ -10,8 +10,11 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/blocking_wait.h"
 #include "platform/icmp.h"
 
 namespace {
@@ -114,13 +117,59 @@ bool icmp::Echo(uint32_t addressBE, int dataSize, uint32_t timeoutMs, uint32_t& 
   }
 }
 
-bool icmp::ResolveHost(const std::string& host, uint32_t& addressBE) {
+namespace {
+
+// A lookup runs in the resolver library's own thread. One given up on may still be running there:
+// it is kept until it ends.
+struct Lookup {
+  std::string name;
   addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_RAW;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
+  gaicb request{};
+  ~Lookup() {
+    if (request.ar_result) freeaddrinfo(request.ar_result);
+  }
+};
+// Never destroyed: at the program's end the library's thread may still be writing to one of them.
+std::vector<std::unique_ptr<Lookup>>& givenUp = *new std::vector<std::unique_ptr<Lookup>>;
+
+// The library's thread publishes the outcome before it stores the addresses, and lets go of the request
+// only after both: until it has let go (a request it no longer holds cannot be cancelled) the request
+// is not ended.
+bool Ended(gaicb* request) { return gai_error(request) != EAI_INPROGRESS && gai_cancel(request) == EAI_ALLDONE; }
+
+void ForgetEndedLookups() {
+  givenUp.erase(std::remove_if(givenUp.begin(), givenUp.end(),
+                               [](const std::unique_ptr<Lookup>& l) { return Ended(&l->request); }),
+                givenUp.end());
+}
+
+}  // namespace
+
+bool icmp::ResolveHost(const std::string& host, uint32_t& addressBE) {
+  ForgetEndedLookups();
+  auto lookup = std::make_unique<Lookup>();
+  lookup->name = host;
+  lookup->hints.ai_family = AF_INET;
+  lookup->hints.ai_socktype = SOCK_RAW;
+  lookup->request.ar_name = lookup->name.c_str();
+  lookup->request.ar_request = &lookup->hints;
+  gaicb* requests[] = {&lookup->request};
+  if (getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr) != 0) return false;
+  // Looked at every millisecond: after a timed gai_suspend the library's thread now and then still wrote to
+  // what that wait had left on this stack (a crash in about one of ten runs of many lookups).
+  const bool ended = blocking_wait::Until([&lookup](int waitMs) {
+    for (int waited = 0;; ++waited) {
+      if (Ended(&lookup->request)) return true;
+      if (waited >= waitMs) return false;
+      poll(nullptr, 0, 1);
+    }
+  });
+  if (!ended) {
+    if (gai_cancel(&lookup->request) == EAI_NOTCANCELED) givenUp.push_back(std::move(lookup));
+    return false;
+  }
+  const addrinfo* found = lookup->request.ar_result;
+  if (gai_error(&lookup->request) != 0 || !found) return false;
   addressBE = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-  freeaddrinfo(found);
   return true;
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/blocking_wait.h"
 #include "platform/linux/socket_notifier.h"
 #include "platform/sockets.h"
 
@@ -70,16 +71,23 @@ void sockets::Listen(Handle h, int backlog) {
 }
 
 bool sockets::Connect(Handle h, uint16_t port, uint32_t addressBE) {
+  // Without an answer the system would go on sending the SYN for minutes; this gives up when WinSock
+  // would, and meanwhile the window is repainted.
+  const int flags = fcntl(int(h), F_GETFL);
+  if (flags < 0 || fcntl(int(h), F_SETFL, flags | O_NONBLOCK) != 0) return false;
   sockaddr_in a = AddressOf(port, addressBE);
-  if (connect(int(h), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return true;
-  if (errno != EINTR) return false;
-  // A signal cut the wait short; the connect goes on and its outcome is still waited for.
-  pollfd p{int(h), POLLOUT, 0};
-  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+  bool connected = connect(int(h), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  if (!connected && (errno == EINPROGRESS || errno == EINTR)) {
+    const bool ended = blocking_wait::Until([h](int waitMs) {
+      pollfd p{int(h), POLLOUT, 0};
+      return poll(&p, 1, waitMs) > 0;
+    });
+    int error = 0;
+    socklen_t length = sizeof error;
+    connected = ended && getsockopt(int(h), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
   }
-  int error = 0;
-  socklen_t length = sizeof error;
-  return getsockopt(int(h), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+  fcntl(int(h), F_SETFL, flags);  // blocking, as the layer expects before it registers the socket
+  return connected;
 }
 
 sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE, Accepted& outcome) {

@@ -6,8 +6,11 @@
 #include <icmpapi.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "platform/blocking_wait.h"
 #include "platform/icmp.h"
 #include "platform/windows/system_library.h"
 
@@ -65,9 +68,64 @@ bool icmp::Echo(uint32_t addressBE, int dataSize, uint32_t timeoutMs, uint32_t& 
   return true;
 }
 
+namespace {
+
+// WinSock answers a lookup with a message to this window; the buffer that it fills stays with a lookup
+// given up on until that message has come.
+constexpr UINT LookupEnded = WM_APP;
+HWND lookupWindow = nullptr;
+// Never destroyed: at the program's end a lookup may still be writing to one of them.
+std::map<HANDLE, std::unique_ptr<char[]>>& givenUp = *new std::map<HANDLE, std::unique_ptr<char[]>>;
+
+LRESULT CALLBACK LookupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != LookupEnded) return DefWindowProcW(window, message, wParam, lParam);
+  givenUp.erase(reinterpret_cast<HANDLE>(wParam));
+  return 0;
+}
+
+// The window lives as long as the process: a lookup given up on may still answer into it.
+HWND LookupWindow() {
+  if (lookupWindow) return lookupWindow;
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = LookupProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"TcpTermHostLookup";
+  RegisterClassW(&windowClass);
+  lookupWindow = CreateWindowExW(0, windowClass.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 windowClass.hInstance, nullptr);
+  return lookupWindow;
+}
+
+}  // namespace
+
 bool icmp::ResolveHost(const std::string& host, uint32_t& addressBE) {
-  const hostent* entry = gethostbyname(host.c_str());
-  if (!entry || entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) return false;
-  std::memcpy(&addressBE, entry->h_addr_list[0], 4);
+  HWND window = LookupWindow();
+  if (!window) return false;
+  auto buffer = std::make_unique<char[]>(MAXGETHOSTSTRUCT);
+  HANDLE task = WSAAsyncGetHostByName(window, LookupEnded, host.c_str(), buffer.get(), MAXGETHOSTSTRUCT);
+  if (!task) return false;
+  LPARAM outcome = 0;
+  const bool ended = blocking_wait::Until([&](int waitMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(waitMs), QS_POSTMESSAGE);
+    MSG msg;
+    while (PeekMessageW(&msg, window, LookupEnded, LookupEnded, PM_REMOVE)) {
+      if (reinterpret_cast<HANDLE>(msg.wParam) == task) {
+        outcome = msg.lParam;
+        return true;
+      }
+      givenUp.erase(reinterpret_cast<HANDLE>(msg.wParam));
+    }
+    return false;
+  });
+  if (!ended) {
+    // Not cancelled: whether a cancelled lookup still writes into its buffer is not to be relied on.
+    givenUp.emplace(task, std::move(buffer));
+    return false;
+  }
+  if (WSAGETASYNCERROR(outcome) != 0) return false;
+  hostent entry;
+  std::memcpy(&entry, buffer.get(), sizeof entry);
+  if (entry.h_addrtype != AF_INET || entry.h_length != 4 || !entry.h_addr_list[0]) return false;
+  std::memcpy(&addressBE, entry.h_addr_list[0], 4);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/blocking_wait.h"
 #include "platform/sockets.h"
 #include "platform/windows/socket_notifier.h"
 
@@ -59,8 +60,33 @@ bool sockets::Bind(Handle h, uint16_t port, uint32_t addressBE) {
 void sockets::Listen(Handle h, int backlog) { listen(SOCKET(h), backlog); }
 
 bool sockets::Connect(Handle h, uint16_t port, uint32_t addressBE) {
+  // Waited for in slices, so that the window is repainted meanwhile.
+  const SOCKET s = SOCKET(h);
+  u_long nonBlocking = 1;
+  if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return false;
   sockaddr_in a = AddressOf(port, addressBE);
-  return connect(SOCKET(h), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  bool connected = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
+    bool succeeded = false;
+    const bool ended = blocking_wait::Until([s, &succeeded](int waitMs) {
+      fd_set done, failed;
+      FD_ZERO(&done);
+      FD_SET(s, &done);
+      FD_ZERO(&failed);
+      FD_SET(s, &failed);
+      timeval wait{waitMs / 1000, (waitMs % 1000) * 1000};
+      if (select(0, nullptr, &done, &failed, &wait) <= 0) return false;
+      int error = 0;
+      int length = sizeof error;
+      succeeded = FD_ISSET(s, &done) && !FD_ISSET(s, &failed) &&
+                  getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 && error == 0;
+      return true;
+    });
+    connected = ended && succeeded;
+  }
+  u_long blocking = 0;  // as the layer expects before it registers the socket
+  ioctlsocket(s, FIONBIO, &blocking);
+  return connected;
 }
 
 sockets::Handle sockets::Accept(Handle listener, uint32_t& peerAddressBE, Accepted& outcome) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/process_test.h"
+#include "platform/test_peer.h"
 #include "platform/ui_test.h"
+#include "tests/support/full_listener.h"
 
 namespace {
 
@@ -202,6 +204,62 @@ TEST_F(ProgramTest, MainWindowGrowsButCannotBeDraggedSmallerThan600x400) {
     EXPECT_EQ(drag.ExpectedHeight, outer.Height);
   }
 #endif
+}
+
+// The middle of the port field in the window's client area: the top strip keeps its height and the
+// field its place in the settings group.
+constexpr struct { int x, y; } PortField{395, 30};
+
+// Two free ports, the first the second with one more digit, so that deleting the last digit of the
+// one in the port field makes it the other. Only keys that act when pressed delete it: a character is
+// made of a key as the loop takes it, and would come after the keys given meanwhile (Windows).
+bool PortAndItsTenfold(uint16_t& shorter, uint16_t& longer) {
+  for (uint16_t port = 6500; port >= 2000; --port) {
+    if (test_peer::PortFree(port) && test_peer::PortFree(uint16_t(port * 10 + 7))) {
+      shorter = port;
+      longer = uint16_t(port * 10 + 7);
+      return true;
+    }
+  }
+  return false;
+}
+
+// While a connect waits for a host that does not answer, what the user does waits too, and is done
+// in order once the connect has ended: here shortening the port and Enter, then closing the window.
+TEST_F(ProgramTest, KeysAndACloseRequestGivenWhileAConnectWaitsAreHandledAfterItInOrder) {
+  uint16_t answeringPort = 0, silentPort = 0;
+  ASSERT_TRUE(PortAndItsTenfold(answeringPort, silentPort));
+  FullListener silent(silentPort);
+  ASSERT_TRUE(silent.Full());
+  const test_peer::Socket answering = test_peer::Listen(answeringPort);
+  ASSERT_NE(answering, test_peer::None);
+  ASSERT_TRUE(Start(program, {})) << "could not start " << TCPTERM_EXE;
+  WindowId window = WaitForWindow(program);
+  ASSERT_NE(0u, window);
+  process_test::Click(window, PortField.x, PortField.y);
+  process_test::PressKey(window, ui::VkHome);
+  for (int i = 0; i < 6; ++i) process_test::PressKey(window, ui::VkDelete);
+  process_test::TypeText(window, std::to_string(silentPort));
+  process_test::PressKey(window, ui::VkReturn);
+  ui_test::WaitFor([] { return false; }, 1000);  // the connect is under way
+
+  process_test::PressKey(window, ui::VkLeft);
+  process_test::PressKey(window, ui::VkDelete);
+  process_test::PressKey(window, ui::VkReturn);
+  process_test::RequestClose(window);
+  // Not a speed check: what the keys would do, had they been handled during the wait, is done in
+  // far less time than this.
+  ui_test::WaitFor([] { return false; }, 2000);
+  EXPECT_EQ(test_peer::AcceptWaiting(answering), test_peer::None) << "the keys were handled during the wait";
+  EXPECT_FALSE(program.Ended()) << "the close request was handled during the wait";
+
+  silent.Close();  // the next SYN is refused: the connect ends, silently
+  const test_peer::Socket connected = test_peer::Accept(answering, WaitTimeoutMs);
+  EXPECT_NE(connected, test_peer::None) << "the keys were lost, or handled out of order";
+  EXPECT_TRUE(program.WaitExit(WaitTimeoutMs)) << "the close request was lost";
+  EXPECT_EQ(0, program.ExitCode());
+  test_peer::Close(connected);
+  test_peer::Close(answering);
 }
 
 TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramAtOnceWritingNothing) {

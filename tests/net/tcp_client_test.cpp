@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <random>
 
 #include "net/tcp_client.h"
+#include "platform/ui.h"
 #include "tests/net/tcp_test_support.h"
+#include "tests/support/full_listener.h"
 #include "tests/support/recorder.h"
 
 namespace {
@@ -214,6 +217,93 @@ TEST_F(TcpClientTest, FailedConnectFiresNothing) {
   }
   EXPECT_NE(Open(DataType::String), test_peer::None);  // the same element connects afterwards
   EXPECT_EQ(log.Lines(), Lines{"Connected:"});
+}
+
+TEST_F(TcpClientTest, ConnectThatIsNeverAnsweredGivesUpWhenWinSockWouldAndFiresNothing) {
+  FullListener silent;
+  ASSERT_TRUE(silent.Full());
+  client->Port = silent.Port();
+  Value host = MakeString("127.0.0.1");
+  const auto start = std::chrono::steady_clock::now();
+  client->Open(host, 0);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  Settle();
+  EXPECT_TRUE(log.Events.empty());
+  // Not a speed check: the system alone would send the SYN again for minutes; WinSock gives up after
+  // the SYN and two retries.
+  EXPECT_GE(waited, std::chrono::seconds(20));
+  EXPECT_LT(waited, std::chrono::seconds(25));
+  EXPECT_NE(Open(DataType::String), test_peer::None);  // idle again: the same element connects
+  EXPECT_EQ(log.Lines(), Lines{"Connected:"});
+}
+
+// Meanwhile the window is painted with the wait cursor; input, socket notifications and their
+// elements wait until the connect has ended, and then come in order.
+TEST_F(TcpClientTest, WhileAConnectWaitsOnlyPaintingIsHandled) {
+  struct KeyLog : ui::Events {
+    std::vector<int> Keys;
+    void KeyDown(int vk) override { Keys.push_back(vk); }
+  } keys;
+  ui::Control* window = ui::Create(ui::Kind::MainWindow, nullptr, nullptr);
+  ui::SetBounds(window, {100, 100, 300, 120});
+  ui::Control* edit = ui::Create(ui::Kind::Edit, window, &keys);
+  ui::SetBounds(edit, {10, 10, 200, 24});
+  ui::SetVisible(edit, true);
+  ui::SetVisible(window, true);
+  ui_test::Focus(edit);
+  struct Case {
+    const char* name;
+    bool answered;  // a place in the queue is made; else the listener closes and the SYN is refused
+  };
+  for (const Case& c : {Case{"answered", true}, Case{"refused", false}}) {
+    SCOPED_TRACE(c.name);
+    FullListener silent;
+    ASSERT_TRUE(silent.Full());
+    TcpEventLog waiting;
+    TcpClient opener;
+    Wire(opener, waiting);
+    opener.DataType = DataType::String;
+    opener.Port = silent.Port();
+    // Another connection whose peer has sent bytes that wait to be read.
+    log.Events.clear();
+    test_peer::Socket peer = Open(DataType::String);
+    ASSERT_TRUE(WaitEvents(log, 1));
+    ui::SetText(edit, "");
+    keys.Keys.clear();
+    Settle();
+    ASSERT_TRUE(test_peer::Send(peer, "early"));
+
+    bool opening = false, waitCursor = false;
+    int paints = 0;
+    ui_test::PaintWatch watch(edit, [&] {
+      if (!opening || paints++ > 0) return;  // the first paint while the connect waits
+      // Painted while the connect waits: what comes now waits as well.
+      waitCursor = ui_test::ShowsWaitCursor();
+      ui_test::TypeTextLater(edit, "ab1");
+      c.answered ? silent.MakePlace() : silent.Close();
+    });
+    ui_test::Invalidate(edit);  // as if uncovered
+    opening = true;
+    Value host = MakeString("127.0.0.1");
+    opener.Open(host, 0);
+    opening = false;
+    EXPECT_GE(paints, 1);
+    EXPECT_TRUE(waitCursor);
+    EXPECT_FALSE(ui_test::ShowsWaitCursor());
+    EXPECT_EQ(waiting.Lines(), c.answered ? Lines{"Connected:"} : Lines{});
+    EXPECT_EQ(ui_test::VisibleText(edit), "");
+    EXPECT_TRUE(keys.Keys.empty());
+    EXPECT_TRUE(log.Of("Received").empty());
+
+    Settle();
+    EXPECT_EQ(ui_test::VisibleText(edit), "ab1");
+    EXPECT_EQ(keys.Keys, (std::vector<int>{'A', 'B', '1'}));
+    EXPECT_EQ(log.TextOf("Received"), "early");
+    Value none;
+    client->Close(none, 0);
+  }
+  ui::Destroy(window);
+  ui::ProcessPendingEvents();
 }
 
 TEST_F(TcpClientTest, PortAndHostComeFromTheirPointsTheSettingsOrTheEventsChain) {

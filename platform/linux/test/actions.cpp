@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -141,6 +142,17 @@ void ui_test::PressKey(ui::Control* c, int vk, unsigned mods) {
     QTest::simulateEvent(target, false, modifier, held, QString(), false);
   }
   ui::ProcessPendingEvents();
+}
+
+void ui_test::TypeTextLater(ui::Control* c, const std::string& ascii) {
+  if (!c) return;
+  QWindow* window = NativeWindowOf(c);
+  for (char ch : ascii) {
+    const Qt::Key key = KeyOfCharacter(char32_t(ch));
+    const QString text(QChar::fromLatin1(ch));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+  }
 }
 
 void ui_test::TypeText(ui::Control* c, const std::string& utf8) {

@@ -34,11 +34,11 @@ std::vector<int> placeholders;  // taken by ExhaustDescriptors
 
 }  // namespace
 
-test_peer::Socket test_peer::Listen(uint16_t port) {
+test_peer::Socket test_peer::Listen(uint16_t port, int backlog) {
   int fd = NewSocket();
   if (fd < 0) return None;
   sockaddr_in a = Loopback("127.0.0.1", port);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 128) != 0) {
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, backlog) != 0) {
     close(fd);
     return None;
   }
@@ -62,13 +62,18 @@ uint16_t test_peer::LocalPort(Socket s) {
 }
 
 test_peer::Socket test_peer::Accept(Socket listener, int timeoutMs) {
-  int fd = -1;
+  Socket accepted = None;
   ui_test::WaitFor(
       [&] {
-        fd = accept4(int(listener), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        return fd >= 0;
+        accepted = AcceptWaiting(listener);
+        return accepted != None;
       },
       timeoutMs);
+  return accepted;
+}
+
+test_peer::Socket test_peer::AcceptWaiting(Socket listener) {
+  const int fd = accept4(int(listener), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   return fd >= 0 ? Socket(fd) : None;
 }
 

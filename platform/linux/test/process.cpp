@@ -111,6 +111,12 @@ std::string KeyName(int vk) {
       return "Escape";
     case ui::VkSpace:
       return "space";
+    case ui::VkHome:
+      return "Home";
+    case ui::VkLeft:
+      return "Left";
+    case ui::VkDelete:
+      return "Delete";
     default:
       return {};
   }
@@ -307,6 +313,23 @@ bool AdvertisedMaximumSize(WindowId window, int& width, int& height) {
   width = hints.max_width;
   height = hints.max_height;
   return true;
+}
+
+bool TypeText(WindowId window, const std::string& ascii) {
+  Display* display = Connection();
+  if (!display || !Viewable(AsWindow(window))) return false;
+  XSetInputFocus(display, AsWindow(window), RevertToParent, CurrentTime);
+  XSync(display, False);
+  return RunTool({"xdotool", "type", "--", ascii});
+}
+
+void Click(WindowId window, int x, int y) {
+  Display* display = Connection();
+  if (!display || !Viewable(AsWindow(window))) return;
+  XSetInputFocus(display, AsWindow(window), RevertToParent, CurrentTime);
+  XSync(display, False);
+  RunTool(
+      {"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 bool PressKey(WindowId window, int vk) { return PressKeys(AsWindow(window), vk, 0); }

@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QCursor>
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -116,3 +118,27 @@ ui_test::Display ui_test::DisplayOf(ui::Control* window) {
   display.Primary = screen == QGuiApplication::primaryScreen();
   return display;
 }
+
+bool ui_test::ShowsWaitCursor() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+void ui_test::Invalidate(ui::Control* c) {
+  if (c) c->widget->update();
+}
+
+struct ui_test::PaintWatch::State : QObject {
+  std::function<void()> Painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Painted();
+    return false;
+  }
+};
+
+ui_test::PaintWatch::PaintWatch(ui::Control* c, std::function<void()> painted) : state_(std::make_unique<State>()) {
+  state_->Painted = std::move(painted);
+  if (c) c->widget->installEventFilter(state_.get());
+}
+
+ui_test::PaintWatch::~PaintWatch() = default;

@@ -189,6 +189,18 @@ void ui_test::TypeText(ui::Control* control, const std::string& utf8) {
   }
 }
 
+void ui_test::TypeTextLater(ui::Control* control, const std::string& ascii) {
+  if (!control || !control->Window) return;
+  // Down and up, as the keyboard's come; the loop's translation makes the character of each.
+  for (char c : ascii) {
+    const SHORT key = VkKeyScanW(wchar_t(c));
+    if (key == -1) continue;
+    const int vk = LOBYTE(key);
+    PostMessageW(control->Window, WM_KEYDOWN, WPARAM(vk), KeyData(vk, false, false));
+    PostMessageW(control->Window, WM_KEYUP, WPARAM(vk), KeyData(vk, false, true));
+  }
+}
+
 void ui_test::PasteText(ui::Control* control, const std::string& utf8) {
   if (!control || !control->Window) return;
   std::wstring text = win::WideFromUtf8(utf8);

@@ -1,5 +1,6 @@
 #include <winsock.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/test_peer.h"
@@ -48,11 +49,11 @@ bool Ready(SOCKET s, bool write, bool* failed = nullptr) {
 
 }  // namespace
 
-test_peer::Socket test_peer::Listen(uint16_t port) {
+test_peer::Socket test_peer::Listen(uint16_t port, int backlog) {
   SOCKET s = NewSocket();
   if (s == INVALID_SOCKET) return None;
   sockaddr_in a = Loopback("127.0.0.1", port);
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 128) != 0) {
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, backlog) != 0) {
     Release(s);
     return None;
   }
@@ -76,13 +77,18 @@ uint16_t test_peer::LocalPort(Socket s) {
 }
 
 test_peer::Socket test_peer::Accept(Socket listener, int timeoutMs) {
-  SOCKET accepted = INVALID_SOCKET;
+  Socket accepted = None;
   ui_test::WaitFor(
       [&] {
-        accepted = accept(SOCKET(listener), nullptr, nullptr);
-        return accepted != INVALID_SOCKET;
+        accepted = AcceptWaiting(listener);
+        return accepted != None;
       },
       timeoutMs);
+  return accepted;
+}
+
+test_peer::Socket test_peer::AcceptWaiting(Socket listener) {
+  SOCKET accepted = accept(SOCKET(listener), nullptr, nullptr);
   if (accepted == INVALID_SOCKET) return None;
   WSADATA data;
   WSAStartup(0x0101, &data);  // the accepted socket holds its own start, released with it
@@ -172,8 +178,27 @@ void test_peer::Reset(Socket s) {
   Release(SOCKET(s));
 }
 
+namespace {
+
+// The layer's notification window of this thread: another program on the desktop, the one under test
+// among them, may have a "Socket" window of its own.
+BOOL CALLBACK TakeIfNotifier(HWND window, LPARAM into) {
+  char name[16];
+  if (GetClassNameA(window, name, sizeof name) == 0 || std::strcmp(name, "Socket") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(into) = window;
+  return FALSE;
+}
+
+HWND OwnNotifier() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), TakeIfNotifier, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+}  // namespace
+
 bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
-  HWND window = FindWindowA("Socket", nullptr);
+  HWND window = OwnNotifier();
   if (!window) return false;
   DWORD start = GetTickCount();
   for (;;) {
@@ -193,7 +218,7 @@ bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
 }
 
 bool test_peer::NotifierRunning() {
-  if (!FindWindowA("Socket", nullptr)) return false;
+  if (!OwnNotifier()) return false;
   SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
   if (probe == INVALID_SOCKET) return WSAGetLastError() != WSANOTINITIALISED;
   closesocket(probe);

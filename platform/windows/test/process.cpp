@@ -100,6 +100,12 @@ GUITHREADINFO ThreadState(DWORD thread) {
 }
 
 // Returns once the window's thread is back in its message loop with nothing sent to it pending.
+// Where the keyboard's input for the program of the window goes now: its focus, else its active window.
+HWND KeyboardTarget(HWND window) {
+  GUITHREADINFO state = ThreadState(ThreadOf(window));
+  return state.hwndFocus ? state.hwndFocus : state.hwndActive ? state.hwndActive : window;
+}
+
 void WaitIdle(HWND window) {
   DWORD_PTR ignored;
   SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
@@ -261,14 +267,44 @@ void DragFrame(WindowId window, int width, int height) {
   WaitIdle(w);
 }
 
+// How long a click on a control that takes no focus is given.
+constexpr int ClickTakenMs = 1000;
+
+bool TypeText(WindowId window, const std::string& ascii) {
+  HWND w = AsWindow(window);
+  if (!IsWindowVisible(w)) return false;
+  HWND target = KeyboardTarget(w);
+  for (char c : ascii)
+    if (!PostMessageW(target, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 1)) return false;
+  return true;
+}
+
+void Click(WindowId window, int x, int y) {
+  HWND target = AsWindow(window);
+  if (!IsWindowVisible(target)) return;
+  // Into the program's queue, for the innermost window at the point, as the mouse's clicks go.
+  POINT at{x, y};
+  for (;;) {
+    HWND child = ChildWindowFromPointEx(target, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!child || child == target) break;
+    MapWindowPoints(target, child, &at, 1);
+    target = child;
+  }
+  PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  // A sent message would come before the posted click: the click is taken when the control that
+  // takes the focus has it.
+  const DWORD thread = ThreadOf(target);
+  ui_test::WaitFor([&] { return ThreadState(thread).hwndFocus == target; }, ClickTakenMs);
+}
+
 bool PressKey(WindowId window, int vk) {
   HWND w = AsWindow(window);
   if (vk <= 0 || vk > ui::VkLast || !IsWindowVisible(w)) return false;
   // Keys go into the program's queue for the window that has its focus, as the keyboard's do; sent
   // through the system-wide input instead, they would reach whichever window of the desktop is
   // foreground at that moment, which other test programs change.
-  GUITHREADINFO state = ThreadState(ThreadOf(w));
-  HWND target = state.hwndFocus ? state.hwndFocus : state.hwndActive ? state.hwndActive : w;
+  HWND target = KeyboardTarget(w);
   LPARAM data = 1 | LPARAM(MapVirtualKeyW(UINT(vk), MAPVK_VK_TO_VSC) & 0xFF) << 16;
   return PostMessageW(target, WM_KEYDOWN, WPARAM(vk), data) &&
          PostMessageW(target, WM_KEYUP, WPARAM(vk), data | LPARAM(3) << 30);

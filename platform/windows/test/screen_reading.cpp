@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <commctrl.h>
 #include <richedit.h>
 
 #include <algorithm>
@@ -200,4 +201,34 @@ ui_test::Display ui_test::DisplayOf(ui::Control* window) {
   display.Area = {r.left, r.top, r.right - r.left, r.bottom - r.top};
   display.Primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
   return display;
+}
+
+bool ui_test::ShowsWaitCursor() { return GetCursor() == LoadCursorW(nullptr, IDC_WAIT); }
+
+void ui_test::Invalidate(ui::Control* control) {
+  if (control && control->Window) InvalidateRect(control->Window, nullptr, TRUE);
+}
+
+struct ui_test::PaintWatch::State {
+  HWND Window = nullptr;
+  std::function<void()> Painted;
+
+  static LRESULT CALLBACK Watching(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    // After the paint, so that what `painted` invalidates is painted again.
+    if (message == WM_PAINT) reinterpret_cast<State*>(self)->Painted();
+    return result;
+  }
+};
+
+ui_test::PaintWatch::PaintWatch(ui::Control* control, std::function<void()> painted)
+    : state_(std::make_unique<State>()) {
+  state_->Painted = std::move(painted);
+  if (!control || !control->Window) return;
+  state_->Window = control->Window;
+  SetWindowSubclass(state_->Window, State::Watching, 0, reinterpret_cast<DWORD_PTR>(state_.get()));
+}
+
+ui_test::PaintWatch::~PaintWatch() {
+  if (state_->Window) RemoveWindowSubclass(state_->Window, State::Watching, 0);
 }

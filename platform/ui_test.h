@@ -39,7 +39,7 @@ bool ShowsTheEnd(ui::Control* rich);           // caret after the last character
 // holds, and the display line at the top of its view (UTF-8).
 size_t ShownLength(ui::Control* rich);
 std::string TopLine(ui::Control* rich);
-bool ShowsWaitCursor();                        // the program's windows show the wait cursor now
+bool ShowsWaitCursor();  // the program's windows show the wait cursor now
 
 // Makes the control be painted anew over its whole area, as when a window that covered it goes away.
 void Invalidate(ui::Control* control);

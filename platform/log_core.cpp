@@ -14,8 +14,8 @@ constexpr std::chrono::milliseconds MemoryLookApart{20};
 
 }  // namespace
 
-LogCore::LogCore(LogView& view, size_t sliceLength)
-    : view_(view), sliceLength_(std::max<size_t>(sliceLength, 1)), cutDue_(BlockLength) {}
+LogCore::LogCore(LogView& view, size_t sliceLength, Drop drop)
+    : view_(view), sliceLength_(std::max<size_t>(sliceLength, 1)), drop_(drop), cutDue_(BlockLength) {}
 
 size_t LogCore::CutsUpTo(uint64_t at) const {
   return size_t(std::upper_bound(cuts_.begin(), cuts_.end(), at) - cuts_.begin());
@@ -122,9 +122,15 @@ void LogCore::Clear() {
   view_.BeginChange();
   view_.RemoveAll();
   view_.EndChange();
+  front_ = dropTo_ = 0;
+  Emptied();
+}
+
+// The control holds nothing now.
+void LogCore::Emptied() {
   text_.clear();
   textStart_ = 0;
-  front_ = dropTo_ = 0;
+  runs_.clear();
   cuts_.clear();
   recutting_ = false;
   cutWidth_ = -1;
@@ -210,6 +216,10 @@ void LogCore::LookAtMemory() {
 
 // Removing from the front costs the control time for what it removes, so it goes a slice at a time.
 void LogCore::DropStep() {
+  if (drop_ == Drop::ShowAgain) {
+    ShowAgain();
+    return;
+  }
   const uint64_t to = std::min(dropTo_, front_ + sliceLength_);
   // A cut in front of the first character kept goes with what is dropped: no line starts with one.
   const size_t count = Place(to);
@@ -217,6 +227,7 @@ void LogCore::DropStep() {
   view_.RemoveFront(count);
   cuts_.erase(cuts_.begin(), cuts_.begin() + std::ptrdiff_t(cutsGone));
   recutNext_ -= std::min(recutNext_, cutsGone);
+  while (runs_.size() > 1 && runs_[1].Start <= to) runs_.pop_front();
   textStart_ += size_t(to - front_);
   front_ = to;
   if (textStart_ > text_.size() / 2) {
@@ -224,6 +235,24 @@ void LogCore::DropStep() {
     textStart_ = 0;
   }
   lastParagraph_ = std::min(lastParagraph_, size_t(End() - front_));
+}
+
+// The control emptied, and what stays of its text waiting again in front of what waited already.
+void LogCore::ShowAgain() {
+  std::deque<Piece> again;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    const uint64_t start = std::max(runs_[i].Start, dropTo_);
+    const uint64_t end = i + 1 < runs_.size() ? runs_[i + 1].Start : End();
+    for (uint64_t from = start; from < end; from += sliceLength_) {
+      const size_t count = size_t(std::min<uint64_t>(end - from, sliceLength_));
+      again.push_back({text_.substr(textStart_ + size_t(from - front_), count), runs_[i].Color, runs_[i].Style});
+    }
+  }
+  pendingLength_ += size_t(End() - dropTo_);
+  pending_.insert(pending_.begin(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
+  view_.RemoveAll();
+  front_ = dropTo_;
+  Emptied();
 }
 
 // One cut made at the old width: the paragraph it ended is joined to the next and cut again where a
@@ -280,6 +309,8 @@ void LogCore::ShowSlice() {
 // grown by a block.
 void LogCore::Show(std::string_view text, uint32_t color, unsigned style) {
   if (cuts_.empty()) cutWidth_ = view_.WrapWidth();
+  if (runs_.empty() || runs_.back().Color != color || runs_.back().Style != style)
+    runs_.push_back({End(), color, style});
   for (size_t from = 0; from < text.size();) {
     size_t to = from, line = lastParagraph_, due = cutDue_;
     while (to < text.size() && line < due) {

@@ -37,9 +37,13 @@ class LogView {
 class LogCore {
  public:
   using Clock = std::chrono::steady_clock;
+  // How old text leaves the control: removed from its front a slice at a time, or, where removing in
+  // place costs the control time for every paragraph it keeps, by emptying it at once and showing
+  // again what stays, a slice at a time like any new text.
+  enum class Drop { InPlace, ShowAgain };
 
   // `sliceLength`: most characters one step hands to the control or takes from it.
-  LogCore(LogView& view, size_t sliceLength);
+  LogCore(LogView& view, size_t sliceLength, Drop drop);
   LogCore(const LogCore&) = delete;
   LogCore& operator=(const LogCore&) = delete;
 
@@ -71,6 +75,12 @@ class LogCore {
     uint32_t Color = 0;
     unsigned Style = 0;
   };
+  // Where a format starts in the text the control holds, for showing it again.
+  struct Run {
+    uint64_t Start = 0;
+    uint32_t Color = 0;
+    unsigned Style = 0;
+  };
 
   // Positions in the log's text count from the first character ever appended since the log was
   // emptied, so they stay when the oldest text goes.
@@ -85,6 +95,8 @@ class LogCore {
 
   bool Step();
   void DropStep();
+  void ShowAgain();
+  void Emptied();
   void RecutStep();
   void ShowSlice();
   void Show(std::string_view text, uint32_t color, unsigned style);
@@ -96,13 +108,15 @@ class LogCore {
 
   LogView& view_;
   size_t sliceLength_;
+  Drop drop_;
   bool working_ = false;  // a step is under way: a call that comes back from the control waits
   bool endsInCr_ = false;
   // The text the control holds, without the cuts: text_[textStart_] is the character at front_.
   std::string text_;
   size_t textStart_ = 0;
   uint64_t front_ = 0;
-  uint64_t dropTo_ = 0;  // the characters in front of this one leave the control, a slice at a time
+  uint64_t dropTo_ = 0;   // the characters in front of this one leave the control, a slice at a time
+  std::deque<Run> runs_;  // the formats of the text the control holds, in order
   // Where the cuts stand: each in front of the character at that position, in order.
   std::deque<uint64_t> cuts_;
   int cutWidth_ = -1;         // the width the cuts were made at

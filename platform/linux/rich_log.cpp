@@ -41,7 +41,7 @@ QString ToolkitText(std::string_view shown) {
 
 }  // namespace
 
-qtui::RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent), core_(*this, SliceLength) {
+qtui::RichLog::RichLog(QWidget* parent) : QPlainTextEdit(parent), core_(*this, SliceLength, LogCore::Drop::InPlace) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setUndoRedoEnabled(false);

@@ -123,7 +123,8 @@ void CopySelectionToClipboard(ui::Control* rich) {
 
 }  // namespace
 
-win::RichLog::RichLog(ui::Control* control) : control_(control), core_(*this, SliceLength) {}
+// Wine's rich edit takes seconds to remove a slice from the front of a long text of many paragraphs.
+win::RichLog::RichLog(ui::Control* control) : control_(control), core_(*this, SliceLength, LogCore::Drop::ShowAgain) {}
 
 bool win::RichLog::ShowsEnd(HWND window) const {
   POINTL end{};

@@ -21,6 +21,8 @@ std::string FormatMask(const std::string& mask, const std::vector<std::string>& 
 
 void Format::Apply(Value& value, uint16_t) {
   std::vector<std::string> parameters;
+  parameters.reserve(ParameterPoints.size());
   for (const Link& point : ParameterPoints) parameters.push_back(TakeText(value, point, std::string()));
-  FireString(OnResult, FormatMask(Mask, parameters));
+  Value result = MakeString(FormatMask(Mask, parameters));
+  Fire(OnResult, result);
 }

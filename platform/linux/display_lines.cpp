@@ -54,15 +54,20 @@ std::vector<std::string> qtui::ShownLines(QPlainTextEdit* view, bool uniformFont
   OneLineTest oneLine(view);
   std::vector<std::string> lines;
   lines.reserve(size_t(doc->blockCount()));
-  // One copy of the whole text rather than one per block.
+  // One copy of the whole text rather than one per block; each block starts where the last one ended
+  // (asking a block for its position walks the document's tree).
   const QString all = doc->toRawText();
+  qsizetype position = 0;
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    const QStringView text = QStringView(all).mid(block.position(), block.length() - 1);
-    const QTextLayout* shown = block.layout();
-    if (uniformFont && (!shown || shown->lineCount() == 0) && oneLine.Fits(text)) {
+    const qsizetype length = block.length();
+    const QStringView text = QStringView(all).mid(position, length - 1);
+    position += length;
+    // A line that plainly fits shows as one, laid out or not.
+    if (uniformFont && oneLine.Fits(text)) {
       lines.push_back(ToCp1251(text));
       continue;
     }
+    const QTextLayout* shown = block.layout();
     if (layout) layout->ensureBlockLayout(block);
     const int count = shown ? shown->lineCount() : 0;
     if (count == 0) {

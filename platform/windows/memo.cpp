@@ -35,7 +35,10 @@ std::vector<TextLine> SplitLines(const std::wstring& text) {
 // counts its lines by walking them from the first makes every per-line message cost the whole text.
 class LineReader {
  public:
-  LineReader(HWND memo, std::wstring text) : memo_(memo), text_(std::move(text)), lines_(SplitLines(text_)) {
+  LineReader(HWND memo, std::wstring text)
+      : memo_(memo), text_(std::move(text)), bytes_(win::Cp1251FromWide(text_)), lines_(SplitLines(text_)) {
+    // One conversion of the whole text rather than one per line: a character is one byte in the code
+    // page, so a line's bytes sit where its characters do, unless a pair of surrogates became one byte.
     odd_.push_back(0);
     for (const TextLine& line : lines_) odd_.push_back(odd_.back() + (line.Odd ? 1 : 0));
   }
@@ -53,8 +56,7 @@ class LineReader {
     if (from >= to) return;
     if (size_t(next - first) == to - from && odd_[to] == odd_[from]) {
       // As many display lines as text lines: none of them is wrapped.
-      for (size_t i = from; i < to; ++i)
-        shown_.push_back(win::Cp1251FromWide(text_.substr(lines_[i].Start, lines_[i].End - lines_[i].Start)));
+      for (size_t i = from; i < to; ++i) shown_.push_back(Bytes(lines_[i].Start, lines_[i].End - lines_[i].Start));
       return;
     }
     if (to - from == 1) {
@@ -71,11 +73,18 @@ class LineReader {
     LRESULT start = SendMessageW(memo_, EM_LINEINDEX, WPARAM(line), 0);
     if (start < 0 || size_t(start) > text_.size()) return {};
     LRESULT length = SendMessageW(memo_, EM_LINELENGTH, WPARAM(start), 0);
-    return win::Cp1251FromWide(text_.substr(size_t(start), size_t(std::max<LRESULT>(length, 0))));
+    return Bytes(size_t(start), std::min(size_t(std::max<LRESULT>(length, 0)), text_.size() - size_t(start)));
+  }
+
+  // The characters [start, start + length) of the text in the code page.
+  std::string Bytes(size_t start, size_t length) const {
+    if (bytes_.size() == text_.size()) return bytes_.substr(start, length);
+    return win::Cp1251FromWide(text_.substr(start, length));
   }
 
   HWND memo_;
   std::wstring text_;
+  std::string bytes_;  // the whole text in the code page, used when it lines up with text_
   std::vector<TextLine> lines_;
   std::vector<size_t> odd_;  // odd lines before each text line
   std::vector<std::string> shown_;

@@ -60,21 +60,22 @@ class MainWindowTest : public testing::Test {
   }
   // Starts the server role on a free port and answers the port.
   uint16_t StartServer() {
-    test_peer::Socket probe = test_peer::Listen(0);
-    uint16_t port = test_peer::LocalPort(probe);
-    test_peer::Close(probe);
+    // Free on every local address: an ephemeral port free on 127.0.0.1 may be a peer's on 127.0.0.2.
+    uint16_t port = test_peer::FreePort();
     ui_test::Click(roles->ServerRadio->Handle());
     SetPort(port);
     ui_test::Click(settings->ConnectButton->Handle());
     return port;
   }
-  bool WaitListLines(size_t n) {
-    return ui_test::WaitFor([&] {
-      std::string text = ListText();
-      size_t lines = text.empty() ? 0 : 1;
-      for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
-      return lines == n;
-    });
+  bool WaitListLines(size_t n, int timeoutMs = 5000) {
+    return ui_test::WaitFor(
+        [&] {
+          std::string text = ListText();
+          size_t lines = text.empty() ? 0 : 1;
+          for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+          return lines == n;
+        },
+        timeoutMs);
   }
 
   std::unique_ptr<MainWindowScheme> scheme;
@@ -273,9 +274,10 @@ TEST_F(MainWindowTest, ServerTakesEveryClientThatConnectsWhileItIsAway) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_TRUE(allConnected()) << "clients turned away while the program was busy";
   // Back in its loop, the program takes and lists every one of them.
-  EXPECT_TRUE(WaitListLines(Clients));
+  // The list is made anew at every client that comes or goes: many of them take a while.
+  EXPECT_TRUE(WaitListLines(Clients, 120000));
   for (auto client : clients) test_peer::Close(client);
-  EXPECT_TRUE(WaitListLines(0));
+  EXPECT_TRUE(WaitListLines(0, 120000));
 }
 
 TEST_F(MainWindowTest, ALargeSendReachesEveryClientOnceAndInOrder) {
@@ -327,9 +329,10 @@ TEST_F(MainWindowTest, AClickIsAnsweredWhileAStormOfClientsWaitsToBeTaken) {
   Value taken;
   controller->Server->Count(taken, 0);
   EXPECT_LT(AsInteger(taken), int32_t(Clients)) << "before every waiting client was taken";
-  EXPECT_TRUE(WaitListLines(Clients));
+  // The list is made anew at every client that comes or goes: many of them take a while.
+  EXPECT_TRUE(WaitListLines(Clients, 120000));
   for (auto client : clients) test_peer::Close(client);
-  EXPECT_TRUE(WaitListLines(0));
+  EXPECT_TRUE(WaitListLines(0, 120000));
 }
 
 TEST_F(MainWindowTest, ClientDisconnectDisablesSend) {

@@ -10,19 +10,54 @@
 
 namespace {
 
-// The memo's text split at its own line breaks, each part as [Start, End) without the break.
-struct TextLine {
-  size_t Start = 0, End = 0;
-  bool Odd = false;  // holds a lone CR or LF, which the control may or may not break at
+// Where the edit control of this system begins a new line besides CR LF: a lone LF does on some
+// implementations and not on others. Asked once of a hidden control of the memo's class and style.
+struct LoneBreaks {
+  bool Lf = false, Cr = false;
 };
 
-std::vector<TextLine> SplitLines(const std::wstring& text) {
+LoneBreaks LoneBreaksOf(HWND memo) {
+  static const LoneBreaks found = [memo] {
+    wchar_t className[64] = {};
+    GetClassNameW(memo, className, 64);
+    const DWORD style = DWORD(GetWindowLongW(memo, GWL_STYLE)) & ~(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL);
+    const auto instance = HINSTANCE(GetWindowLongPtrW(memo, GWLP_HINSTANCE));
+    // A popup of its own: its notifications reach no window of the program.
+    HWND probe = CreateWindowExW(0, className, L"a\nb\rc", style | WS_POPUP, 0, 0, 1000, 200, nullptr, nullptr,
+                                 instance, nullptr);
+    LoneBreaks breaks;
+    if (!probe) return breaks;
+    auto startsLine = [probe](int at) {
+      LRESULT line = SendMessageW(probe, EM_LINEFROMCHAR, WPARAM(at), 0);
+      return SendMessageW(probe, EM_LINEINDEX, WPARAM(line), 0) == at;
+    };
+    breaks.Lf = startsLine(2);
+    breaks.Cr = startsLine(4);
+    DestroyWindow(probe);
+    return breaks;
+  }();
+  return found;
+}
+
+// The memo's text split where the control begins a line for a break in the text, each part as
+// [Start, End) without the break.
+struct TextLine {
+  size_t Start = 0, End = 0;
+  bool Odd = false;  // holds a lone CR or LF that does not break: how it shows is the control's
+};
+
+std::vector<TextLine> SplitLines(const std::wstring& text, LoneBreaks breaks) {
   std::vector<TextLine> lines(1);
+  auto breakAt = [&lines](size_t end, size_t next) {
+    lines.back().End = end;
+    lines.push_back({next, next, false});
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
-      lines.back().End = i;
-      lines.push_back({i + 2, i + 2, false});
+      breakAt(i, i + 2);
       ++i;
+    } else if ((text[i] == L'\n' && breaks.Lf) || (text[i] == L'\r' && breaks.Cr)) {
+      breakAt(i, i + 1);
     } else if (text[i] == L'\r' || text[i] == L'\n') {
       lines.back().Odd = true;
     }
@@ -36,7 +71,10 @@ std::vector<TextLine> SplitLines(const std::wstring& text) {
 class LineReader {
  public:
   LineReader(HWND memo, std::wstring text)
-      : memo_(memo), text_(std::move(text)), bytes_(win::Cp1251FromWide(text_)), lines_(SplitLines(text_)) {
+      : memo_(memo),
+        text_(std::move(text)),
+        bytes_(win::Cp1251FromWide(text_)),
+        lines_(SplitLines(text_, LoneBreaksOf(memo))) {
     // One conversion of the whole text rather than one per line: a character is one byte in the code
     // page, so a line's bytes sit where its characters do, unless a pair of surrogates became one byte.
     odd_.push_back(0);

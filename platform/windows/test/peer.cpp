@@ -26,6 +26,21 @@ void Release(SOCKET s) {
   WSACleanup();
 }
 
+BOOL CALLBACK KeepIfNotifyWindow(HWND window, LPARAM result) {
+  char name[16] = {};
+  if (GetClassNameA(window, name, sizeof name) == 0 || lstrcmpA(name, "Socket") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(result) = window;
+  return FALSE;
+}
+
+// The notification window of this thread: other programs on the desktop (tests run side by side)
+// may have a window of the same class, whose messages this thread cannot see.
+HWND OwnNotifyWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), KeepIfNotifyWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 sockaddr_in Loopback(const char* dotted, uint16_t port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -173,7 +188,7 @@ void test_peer::Reset(Socket s) {
 }
 
 bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
-  HWND window = FindWindowA("Socket", nullptr);
+  HWND window = OwnNotifyWindow();
   if (!window) return false;
   DWORD start = GetTickCount();
   for (;;) {
@@ -193,7 +208,7 @@ bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
 }
 
 bool test_peer::NotifierRunning() {
-  if (!FindWindowA("Socket", nullptr)) return false;
+  if (!OwnNotifyWindow()) return false;
   SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
   if (probe == INVALID_SOCKET) return WSAGetLastError() != WSANOTINITIALISED;
   closesocket(probe);

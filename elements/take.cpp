@@ -2,14 +2,16 @@
 
 namespace {
 
-// Step 3 of taking a parameter: the event's value moves on to the next value of its chain.
-void Consume(Value& event) {
-  if (event.Next) {
-    event = *event.Next;  // a record of its own, never the event itself
+// Step 3 of taking a parameter: the event's value moves on to `next`, the next value of its chain.
+void MoveOn(Value& event, const Value* next) {
+  if (next) {
+    event = *next;  // a record of its own, never the event itself
   } else {
     SetNull(event);
   }
 }
+
+void Consume(Value& event) { MoveOn(event, event.Next); }
 
 // Step 1: a linked data point that answers something other than the no-link reply.
 bool ReadPoint(const Link& point, Value& answer) {
@@ -70,8 +72,9 @@ Value TakeFirst(Value& event, const Link& point, const Value& setting) {
     return answer;
   }
   if (!setting.IsNull() || event.IsNull()) return setting;
-  Value value = event;
+  const Value* next = event.Next;
+  Value value = std::move(event);
   value.Next = nullptr;
-  Consume(event);
+  MoveOn(event, next);
   return value;
 }

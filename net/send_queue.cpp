@@ -1,8 +1,16 @@
 #include "net/send_queue.h"
 
+#include <algorithm>
+
 void SendQueue::Append(const uint8_t* bytes, size_t count) {
   if (count == 0) return;
-  if (blocks_.empty() || blocks_.back().size() + count > BlockBytes) blocks_.emplace_back();
+  if (blocks_.empty() || blocks_.back().size() + count > BlockBytes) {
+    // A queue past its first block is a long one: its later blocks take their room at once rather
+    // than copy their bytes again each time they grow.
+    const bool longQueue = !blocks_.empty();
+    blocks_.emplace_back();
+    if (longQueue) blocks_.back().reserve(std::max(BlockBytes, count));
+  }
   std::vector<uint8_t>& block = blocks_.back();
   block.insert(block.end(), bytes, bytes + count);
   size_ += count;

@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, AClickIsAnsweredWhileAStormOfClientsWaitsToBeTaken) {
   // The system completes every handshake while the program is away from its loop; then a click comes.
   // More than one slice of the loop takes (under Wine each costs far more than natively).
 #ifdef _WIN32
-  constexpr size_t Clients = 400;
+  constexpr size_t Clients = 1000;
 #else
   constexpr size_t Clients = 2000;
 #endif

@@ -57,21 +57,17 @@ std::vector<std::string> qtui::ShownLines(QPlainTextEdit* view, bool uniformFont
   lines.reserve(size_t(blocks));
   // The whole text once, its blocks one after another, each ended by a paragraph separator: a block
   // is asked of the document only when it must be laid out, as walking the document's tree of blocks
-  // costs more than the rest of the reading. The code page once too: a character is one byte, unless
-  // a pair of surrogates became one.
+  // costs more than the rest of the reading.
   const QString all = doc->toRawText();
-  const std::string bytes = ToCp1251(all);
-  const bool sameOffsets = bytes.size() == size_t(all.size());
   qsizetype start = 0;
   for (int number = 0; number < blocks; ++number) {
     qsizetype end = all.indexOf(QChar::ParagraphSeparator, start);
     if (end < 0) end = all.size();
     const QStringView text = QStringView(all).mid(start, end - start);
-    const size_t at = size_t(start);
     start = end + 1;
     // A line that plainly fits shows as one, laid out or not.
     if (uniformFont && oneLine.Fits(text)) {
-      lines.push_back(sameOffsets ? bytes.substr(at, size_t(text.size())) : ToCp1251(text));
+      lines.push_back(ToCp1251(text));
       continue;
     }
     const QTextBlock block = doc->findBlockByNumber(number);

@@ -20,7 +20,13 @@ std::string FormatMask(const std::string& mask, const std::vector<std::string>& 
 }
 
 void Format::Apply(Value& value, uint16_t) {
+  // The room of the parameters is kept from one value to the next; a value that comes while they
+  // are taken (a data point that fires into this element again) takes room of its own.
   std::vector<std::string> parameters;
+  parameters.swap(spareParameters_);
+  parameters.clear();
   for (const Link& point : ParameterPoints) parameters.push_back(TakeText(value, point, std::string()));
-  FireString(OnResult, FormatMask(Mask, parameters));
+  Value result = MakeString(FormatMask(Mask, parameters));
+  if (parameters.capacity() > spareParameters_.capacity()) parameters.swap(spareParameters_);
+  Fire(OnResult, result);
 }

@@ -13,6 +13,9 @@ class Format {
   Link OnResult;
 
   void Apply(Value& value, uint16_t index);
+
+ private:
+  std::vector<std::string> spareParameters_;
 };
 
 std::string FormatMask(const std::string& mask, const std::vector<std::string>& parameters);

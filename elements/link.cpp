@@ -62,7 +62,7 @@ void ForwardTo(Value& incoming, const Value& outgoing, const Link& link) {
 
 void Query(const Link& link, Value& answer) {
   if (!firingOn) return;
-  answer = Value{};
+  SetNull(answer);
   if (link.Handler) link.Handler(link.Target, answer, link.Index);
 }
 

@@ -1,27 +1,39 @@
 #include "elements/memo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "elements/take.h"
 
 Memo::Memo(ControlElement* parent) : ControlElement(ui::Kind::Memo, parent) {
   Color = ui::SysColor::Window;
   // An enumeration walks from index 0: reading the lines afresh there keeps a walk over a long text
-  // linear, and nothing changes the memo while a walk runs.
+  // linear, and nothing changes the memo while a walk runs. The lines of a walk in order are handed
+  // over rather than copied; one read again after it was handed over makes the lines read anew.
   lines_.GetItem = [this](const Value& index, Value& value) {
     int32_t i = AsIndex(index);
-    if (i == 0 || shownLines_.empty()) shownLines_ = ui::DisplayLines(Handle());
+    if (i == 0 || shownLines_.empty() || (i > 0 && size_t(i) < handedOver_)) ReadLines();
     if (i < 0 || size_t(i) >= shownLines_.size()) {
       value = MakeNull();
       return false;
     }
-    value = MakeString(shownLines_[size_t(i)]);
+    if (size_t(i) == handedOver_) {
+      value = MakeString(std::move(shownLines_[size_t(i)]));
+      ++handedOver_;
+    } else {
+      value = MakeString(shownLines_[size_t(i)]);
+    }
     return true;
   };
   lines_.ItemCount = [this] {
-    shownLines_ = ui::DisplayLines(Handle());
+    ReadLines();
     return int32_t(shownLines_.size());
   };
+}
+
+void Memo::ReadLines() {
+  shownLines_ = ui::DisplayLines(Handle());
+  handedOver_ = 0;
 }
 
 void Memo::Initialized() {

@@ -22,6 +22,9 @@ class Memo : public ControlElement {
   void TextChanged() override;
 
  private:
+  void ReadLines();
+
   ValueArray lines_;
   std::vector<std::string> shownLines_;  // the display lines as the current walk read them
+  size_t handedOver_ = 0;                // the first lines of shownLines_, given to the walk
 };

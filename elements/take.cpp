@@ -2,15 +2,16 @@
 
 namespace {
 
-// Step 3 of taking a parameter: the event's value moves on to the next value of its chain.
-void Consume(Value& event) {
-  if (event.Next) {
-    Value next = *event.Next;
-    event = next;
+// Step 3 of taking a parameter: the event's value moves on to `next`, the next value of its chain.
+void MoveOn(Value& event, const Value* next) {
+  if (next) {
+    event = *next;  // a record of its own, never the event itself
   } else {
-    event = Value{};
+    SetNull(event);
   }
 }
+
+void Consume(Value& event) { MoveOn(event, event.Next); }
 
 // Step 1: a linked data point that answers something other than the no-link reply.
 bool ReadPoint(const Link& point, Value& answer) {
@@ -32,15 +33,18 @@ T Take(Value& event, const Link& point, const T& setting, bool settingSet, Conve
 }  // namespace
 
 std::string TakeText(Value& event, const Link& point, const std::string& setting) {
-  return Take(event, point, setting, !setting.empty(), [](const Value& read) { return AsText(read); });
+  // What is read is given up right afterwards (a read's answer, or the event's value, consumed then):
+  // a string is moved, not copied.
+  return Take(event, point, setting, !setting.empty(),
+              [](Value& read) { return read.KindOf() == KindString ? std::move(read.StrValue) : AsText(read); });
 }
 
 int32_t TakeInteger(Value& event, const Link& point, int32_t setting) {
-  return Take(event, point, setting, setting != 0, [](const Value& read) { return AsInteger(read); });
+  return Take(event, point, setting, setting != 0, [](Value& read) { return AsInteger(read); });
 }
 
 double TakeReal(Value& event, const Link& point, double setting) {
-  return Take(event, point, setting, setting != 0.0, [](const Value& read) { return AsReal(read); });
+  return Take(event, point, setting, setting != 0.0, [](Value& read) { return AsReal(read); });
 }
 
 Stream* TakeStream(Value& event, const Link& point, Stream* setting) {
@@ -56,8 +60,8 @@ Value TakeValue(Value& event, const Link& point, const Value& setting) {
   Value answer;
   if (ReadPoint(point, answer)) return answer;
   if (!setting.IsNull() || event.IsNull()) return setting;
-  Value value = event;
-  event = Value{};
+  Value value = std::move(event);
+  SetNull(event);
   return value;
 }
 
@@ -68,8 +72,9 @@ Value TakeFirst(Value& event, const Link& point, const Value& setting) {
     return answer;
   }
   if (!setting.IsNull() || event.IsNull()) return setting;
-  Value value = event;
+  const Value* next = event.Next;
+  Value value = std::move(event);
   value.Next = nullptr;
-  Consume(event);
+  MoveOn(event, next);
   return value;
 }

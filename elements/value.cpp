@@ -46,6 +46,16 @@ Value MakeNoLink() {
   return made;
 }
 
+void SetNull(Value& value) {
+  value.Kind = KindNull;
+  value.IntValue = 0;
+  value.RefValue = nullptr;
+  value.StrValue.clear();
+  value.RealValue = 0.0;
+  value.Forward = nullptr;
+  value.Next = nullptr;
+}
+
 int32_t ParseInteger(const std::string& text) {
   size_t i = 0;
   bool negative = false;

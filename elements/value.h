@@ -33,6 +33,9 @@ Value MakeReal(double x);
 Value MakeStream(Stream* stream);
 Value MakeArray(ValueArray* array);
 Value MakeNoLink();
+// Makes a record the null value in place: cheaper than assigning a fresh one, on the hot paths of
+// firing and taking parameters. Forward and Next are cleared too.
+void SetNull(Value& value);
 
 std::string AsText(const Value& value);
 int32_t AsInteger(const Value& value);

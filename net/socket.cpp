@@ -1,6 +1,7 @@
 #include "net/socket.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <unordered_map>
 
@@ -13,9 +14,25 @@ namespace {
 struct SocketRegistry {
   std::list<Socket*> SocketList;                          // every live socket, in order of creation
   std::unordered_map<sockets::Handle, Socket*> ByHandle;  // open handles: dispatch stays cheap
+  std::deque<Socket*> Flushing;                           // queues to send at the next turn, in turn
 };
 SocketRegistry* registry = nullptr;
 uint64_t notifications = 0;  // every one that reached Notify
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point SliceEnd() { return Clock::now() + std::chrono::milliseconds(sockets::SliceMs); }
+
+// Whatever a turn of the socket layer meets, the window's fault path ends it, as in a window procedure.
+template <class Work>
+void Guarded(Work work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    ui::FatalFault(e.what());
+  } catch (...) {
+    ui::FatalFault("Unknown fault");
+  }
+}
 
 // Taken by value: the callback's owner may be destroyed while it runs.
 template <class Proc, class... Args>
@@ -49,19 +66,23 @@ Socket* Socket::CreateAccepted(Socket* listener, sockets::Handle handle, uint32_
 }
 
 void Socket::AcceptPending() {
-  // One connection per notification, as the system tells of them: each Accept asks for the next
-  // notification, and the system's queue, as long as it allows, holds the rest meanwhile. A refused
-  // or failed connection made nothing; the next one waiting is taken instead.
-  for (;;) {
+  // The connections that wait are taken for a slice of time, then the loop turns: each Accept asks
+  // for the next notification, which brings the rest. A refused or failed connection made nothing;
+  // the next one waiting is taken instead.
+  const Clock::time_point sliceEnd = SliceEnd();
+  Lifetime::Guard alive(life_);
+  const unsigned opened = opened_;
+  do {
     uint32_t peerAddressBE = 0;
     sockets::Accepted outcome = sockets::Accepted::NonePending;
     sockets::Handle h = sockets::Accept(handle_, peerAddressBE, outcome);
     if (outcome == sockets::Accepted::Connection) {
       Call(OnAccept, CreateAccepted(this, h, peerAddressBE));
+      if (!alive.Alive() || opened_ != opened || !Active()) return;  // the owner closed or destroyed it
+    } else if (outcome != sockets::Accepted::Refused && outcome != sockets::Accepted::Failed) {
       return;
     }
-    if (outcome != sockets::Accepted::Refused && outcome != sockets::Accepted::Failed) return;
-  }
+  } while (Clock::now() < sliceEnd);
 }
 
 Socket::~Socket() {
@@ -130,59 +151,72 @@ void Socket::Connect(int32_t port, const std::string& host) {
   Call(OnOpen, this);
 }
 
-size_t Socket::SendNow(const uint8_t* bytes, size_t count, bool& blocked) {
-  size_t taken = 0;
-  blocked = false;
-  while (taken < count) {
-    int piece = int(std::min<size_t>(count - taken, 0x7FFFFFFF));
-    bool wouldBlock = false;
-    int n = sockets::Send(handle_, bytes + taken, piece, wouldBlock);
-    if (n > 0) {
-      taken += size_t(n);
-      continue;
-    }
-    blocked = wouldBlock;
-    if (blocked) writeBlocked_ = true;
-    break;
-  }
-  return taken;
-}
-
 void Socket::Write(const void* bytes, int32_t count) {
   if (!Active() || !bytes || count <= 0) return;
-  const auto* p = static_cast<const uint8_t*>(bytes);
-  size_t n = size_t(count);
-  if (pendingStart_ < pending_.size()) {
-    pending_.insert(pending_.end(), p, p + n);
-    return;
+  pending_.Append(static_cast<const uint8_t*>(bytes), size_t(count));
+  if (!writeBlocked_) WantFlush();  // a blocked socket goes on when FD_WRITE says it takes bytes again
+}
+
+void Socket::WantFlush() {
+  if (!flushing_) {
+    flushing_ = true;
+    registry->Flushing.push_back(this);
   }
-  bool blocked;
-  size_t taken = SendNow(p, n, blocked);
-  if (blocked) {
-    pending_.assign(p + taken, p + n);
-    pendingStart_ = 0;
+  sockets::RequestTurn(&Socket::FlushTurn);
+}
+
+void Socket::FlushTurn() {
+  Guarded([] {
+    if (!registry) return;
+    // Each queue in turn, for one slice: one whose slice ran out goes behind the others, so a fast
+    // reader does not keep a slow one waiting.
+    const Clock::time_point sliceEnd = SliceEnd();
+    std::deque<Socket*>& flushing = registry->Flushing;
+    while (!flushing.empty()) {
+      Socket* socket = flushing.front();
+      flushing.pop_front();
+      socket->flushing_ = false;
+      if (socket->Flush(sliceEnd) == Flushed::SliceOver) {
+        socket->flushing_ = true;
+        flushing.push_back(socket);
+        break;
+      }
+    }
+    if (!flushing.empty()) sockets::RequestTurn(&Socket::FlushTurn);
+  });
+}
+
+Socket::Flushed Socket::Flush(Clock::time_point sliceEnd) {
+  for (;;) {
+    size_t count = 0;
+    const uint8_t* bytes = pending_.Front(count);
+    if (count == 0) return Flushed::Done;
+    bool wouldBlock = false;
+    const int n = sockets::Send(handle_, bytes, int(std::min<size_t>(count, 0x7FFFFFFF)), wouldBlock);
+    if (n <= 0 && wouldBlock) {
+      writeBlocked_ = true;
+      return Flushed::Blocked;
+    }
+    if (n <= 0) {  // the connection failed: the rest is lost, and FD_CLOSE tells of it
+      DropPending();
+      return Flushed::Done;
+    }
+    pending_.Drop(size_t(n));
+    if (!pending_.Empty() && Clock::now() >= sliceEnd) return Flushed::SliceOver;
   }
 }
 
 void Socket::WriteReady() {
   writeBlocked_ = false;
-  if (pendingStart_ >= pending_.size()) return;
-  bool blocked;
-  size_t taken = SendNow(pending_.data() + pendingStart_, pending_.size() - pendingStart_, blocked);
-  if (!blocked) {  // all sent, or the connection failed and the rest is lost
-    DropPending();
-    return;
-  }
-  pendingStart_ += taken;
-  if (pendingStart_ * 2 >= pending_.size()) {
-    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(pendingStart_));
-    pendingStart_ = 0;
-  }
+  if (!pending_.Empty()) WantFlush();
 }
 
 void Socket::DropPending() {
-  std::vector<uint8_t>().swap(pending_);
-  pendingStart_ = 0;
+  pending_.Clear();
+  if (!flushing_) return;
+  flushing_ = false;
+  std::deque<Socket*>& flushing = registry->Flushing;
+  flushing.erase(std::find(flushing.begin(), flushing.end(), this));
 }
 
 void Socket::Close() {
@@ -243,7 +277,7 @@ void Socket::ReadPath() {
 
 void Socket::Notify(sockets::Handle handle, int event) {
   ++notifications;
-  try {
+  Guarded([handle, event] {
     if (!registry) return;
     auto it = registry->ByHandle.find(handle);
     if (it == registry->ByHandle.end()) return;
@@ -273,11 +307,7 @@ void Socket::Notify(sockets::Handle handle, int event) {
       default:
         break;
     }
-  } catch (const std::exception& e) {
-    ui::FatalFault(e.what());
-  } catch (...) {
-    ui::FatalFault("Unknown fault");
-  }
+  });
 }
 
 uint64_t Socket::NotificationCount() { return notifications; }

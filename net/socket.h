@@ -2,12 +2,14 @@
 // Socket: one stream socket (IPv4, TCP) whose notifications become calls on its owner, always on
 // the GUI thread. All sockets of the process share one notification window, alive from the first
 // socket's creation to the last one's destruction.
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "net/send_queue.h"
 #include "platform/lifetime.h"
 #include "platform/sockets.h"
 
@@ -38,8 +40,9 @@ class Socket {
   void Bind(int32_t port, const std::string& localAddress = std::string());
   void Listen(int backlog);
   void Connect(int32_t port, const std::string& host);  // blocks; the host must be dotted IPv4
-  // Sends every byte in order: what the system cannot take now waits for the socket to take bytes
-  // again, and later writes queue behind it. Returns at once.
+  // Queues the bytes behind those written before; they leave between the turns of the loop, as many
+  // at a time as the system takes, and what it cannot take now waits until the socket takes bytes
+  // again. Returns at once, before any byte was sent. Close drops what is still queued.
   void Write(const void* bytes, int32_t count);
   void Close();
   void CloseClients();               // every accepted socket, the last accepted first
@@ -51,6 +54,7 @@ class Socket {
   Socket* Parent() const { return parent_; }
   sockets::Handle Handle() const { return handle_; }
   bool WriteBlocked() const { return writeBlocked_; }
+  size_t Queued() const { return pending_.Size(); }        // written, not yet taken by the system
   const std::string& Address() const { return address_; }  // an accepted socket's peer, dotted
 
   // Where every notification arrives; one for a handle no live socket has is ignored.
@@ -70,7 +74,10 @@ class Socket {
   void RemoveClient(Socket* client);
   void ReadPath();
   void WriteReady();
-  size_t SendNow(const uint8_t* bytes, size_t count, bool& blocked);
+  void WantFlush();
+  static void FlushTurn();
+  enum class Flushed { Done, Blocked, SliceOver };
+  Flushed Flush(std::chrono::steady_clock::time_point sliceEnd);
   void DropPending();
 
   Socket* parent_ = nullptr;      // while this accepted socket is in its listener's client list
@@ -78,9 +85,9 @@ class Socket {
   sockets::Handle handle_ = sockets::NoHandle;
   unsigned opened_ = 0;  // counts handles taken: a reopened socket may get the same value
   bool writeBlocked_ = false;
+  bool flushing_ = false;  // in the layer's list of sockets whose queue leaves at the next turn
   std::string address_;
-  std::vector<uint8_t> pending_;  // bytes waiting for the socket to take them, from pendingStart_
-  size_t pendingStart_ = 0;
+  SendQueue pending_;
   std::list<Socket*>::iterator listEntry_;  // in SocketList
   Lifetime life_;  // ends after the destructor's body: the calls it makes still find the socket alive
 };

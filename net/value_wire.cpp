@@ -41,21 +41,24 @@ OutgoingValue::OutgoingValue(Value& event, const Link& point, DataType type) : t
     }
     case DataType::Stream:
       stream_ = TakeStream(event, point, nullptr);
+      if (stream_ && stream_->Size() <= LongestValue) bytes_ = LittleEndian(stream_->Size(), 4);
       break;
   }
 }
 
-void OutgoingValue::WriteTo(const std::function<void(const uint8_t* bytes, int32_t count)>& write) const {
+size_t OutgoingValue::Parts(Part (&parts)[2]) const {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(bytes_.data());
   if (type_ != DataType::Stream) {
-    if (!bytes_.empty() && bytes_.size() <= LongestValue)
-      write(reinterpret_cast<const uint8_t*>(bytes_.data()), int32_t(bytes_.size()));
-    return;
+    if (bytes_.empty() || bytes_.size() > LongestValue) return 0;
+    parts[0] = {bytes, int32_t(bytes_.size())};
+    return 1;
   }
-  if (!stream_ || stream_->Size() > LongestValue) return;
+  if (!stream_ || stream_->Size() > LongestValue) return 0;
   stream_->Position = 0;
-  std::string prefix = LittleEndian(stream_->Size(), 4);
-  write(reinterpret_cast<const uint8_t*>(prefix.data()), 4);
-  if (stream_->Size() > 0) write(stream_->Bytes.data(), int32_t(stream_->Size()));
+  parts[0] = {bytes, 4};
+  if (stream_->Size() == 0) return 1;
+  parts[1] = {stream_->Bytes.data(), int32_t(stream_->Size())};
+  return 2;
 }
 
 void ValueDecoder::Reset() {

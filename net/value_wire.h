@@ -2,7 +2,6 @@
 // The wire format of values that the TCP client and server share: a value becomes bytes on the way
 // out, and the chunks that come in become values again.
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "elements/link.h"
@@ -16,14 +15,24 @@ enum class DataType : uint8_t { Integer = 0, String = 1, Real = 2, Stream = 3 };
 class OutgoingValue {
  public:
   OutgoingValue(Value& event, const Link& point, DataType type);
-  // Hands the value's bytes to `write` part by part: a stream as its 4-byte length and then its
-  // content, taken from its start (the stream is left rewound). Nothing for an empty text, a missing
-  // stream or a stream too long for the length prefix.
-  void WriteTo(const std::function<void(const uint8_t* bytes, int32_t count)>& write) const;
+  // Hands the value's bytes to `write(bytes, count)` part by part: a stream as its 4-byte length and
+  // then its content, taken from its start (the stream is left rewound). Nothing for an empty text, a
+  // missing stream or a stream too long for the length prefix.
+  template <class Write>
+  void WriteTo(Write&& write) const {
+    Part parts[2];
+    for (size_t i = 0, n = Parts(parts); i < n; ++i) write(parts[i].Bytes, parts[i].Count);
+  }
 
  private:
+  struct Part {
+    const uint8_t* Bytes = nullptr;
+    int32_t Count = 0;
+  };
+  size_t Parts(Part (&parts)[2]) const;  // how many of them hold bytes
+
   DataType type_;
-  std::string bytes_;         // Integer, String, Real
+  std::string bytes_;         // Integer, String, Real; Stream: the length prefix
   Stream* stream_ = nullptr;  // Stream: the caller's, not owned
 };
 

@@ -22,6 +22,10 @@ constexpr int MaskConnected = FdRead | FdWrite | FdClose;
 
 using Dispatch = void (*)(Handle handle, int event);
 
+// How long one piece of socket work (a batch of notifications, the connections taken for one
+// FD_ACCEPT, a flush of queued bytes) may hold the loop before input and paint get their turn.
+constexpr int SliceMs = 10;
+
 // The longest queue of connections waiting to be accepted that the system allows: WinSock 2's
 // SOMAXCONN, which asks the provider for its maximum; Linux caps any larger backlog at
 // net.core.somaxconn. A short queue turns clients away whenever the one thread is busy for a moment.
@@ -34,6 +38,11 @@ void Stop();
 // The hidden notification window ("Socket") and where its notifications go. AsyncSelect needs it.
 void CreateNotifier(Dispatch dispatch);
 void DestroyNotifier();
+// Work for between the turns of the loop: `turn` runs once, later, from the loop, not from inside the
+// caller; asking again before it ran asks nothing more. One turn function at a time (the socket
+// layer's); the notifier must exist, and its destruction drops a turn still asked for.
+using Turn = void (*)();
+void RequestTurn(Turn turn);
 
 Handle OpenStream();                                     // NoHandle on failure
 bool Bind(Handle h, uint16_t port, uint32_t addressBE);  // addressBE 0: every local address

@@ -1,5 +1,6 @@
 #include "platform/linux/codepage.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -19,12 +20,21 @@ constexpr char16_t UpperHalf[64] = {
 
 constexpr char16_t FirstLetter = 0x0410;  // А, at 0xC0
 
-char ByteFor(char16_t c) {
-  if (c < 0x80) return static_cast<char>(c);
-  if (c >= FirstLetter && c < FirstLetter + 64) return static_cast<char>(0xC0 + (c - FirstLetter));
-  for (size_t i = 0; i < std::size(UpperHalf); ++i)
-    if (UpperHalf[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
+// Every character the code page has lies below this (U+2122, the trade mark sign, is the last).
+constexpr char16_t PastLastMapped = 0x2123;
+
+// The byte for each character below PastLastMapped, '?' for those the code page lacks: a text is
+// converted without searching the table for every character.
+const std::array<char, PastLastMapped>& Bytes() {
+  static const std::array<char, PastLastMapped> bytes = [] {
+    std::array<char, PastLastMapped> made{};
+    made.fill('?');
+    for (char16_t c = 0; c < 0x80; ++c) made[c] = static_cast<char>(c);
+    for (char16_t i = 0; i < 64; ++i) made[FirstLetter + i] = static_cast<char>(0xC0 + i);
+    for (size_t i = 0; i < std::size(UpperHalf); ++i) made[UpperHalf[i]] = static_cast<char>(0x80 + i);
+    return made;
+  }();
+  return bytes;
 }
 
 }  // namespace
@@ -43,13 +53,21 @@ QString qtui::FromCp1251(const std::string& bytes) {
 }
 
 std::string qtui::ToCp1251(QStringView text) {
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    QChar c = text.at(i);
+  std::string bytes(static_cast<size_t>(text.size()), '\0');
+  const std::array<char, PastLastMapped>& table = Bytes();
+  const char16_t* from = text.utf16();
+  const qsizetype size = text.size();
+  char* to = bytes.data();
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = from[i];
+    if (c < PastLastMapped) {
+      *to++ = table[c];
+      continue;
+    }
     // A character beyond the basic plane is one character, however many code units it takes.
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
-    bytes.push_back(c.isSurrogate() ? '?' : ByteFor(c.unicode()));
+    if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(from[i + 1])) ++i;
+    *to++ = '?';
   }
+  bytes.resize(static_cast<size_t>(to - bytes.data()));
   return bytes;
 }

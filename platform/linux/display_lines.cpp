@@ -52,17 +52,26 @@ std::vector<std::string> qtui::ShownLines(QPlainTextEdit* view, bool uniformFont
   QTextDocument* doc = view->document();
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
   OneLineTest oneLine(view);
+  const int blocks = doc->blockCount();
   std::vector<std::string> lines;
-  lines.reserve(size_t(doc->blockCount()));
-  // One copy of the whole text rather than one per block.
+  lines.reserve(size_t(blocks));
+  // The whole text once, its blocks one after another, each ended by a paragraph separator: a block
+  // is asked of the document only when it must be laid out, as walking the document's tree of blocks
+  // costs more than the rest of the reading.
   const QString all = doc->toRawText();
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    const QStringView text = QStringView(all).mid(block.position(), block.length() - 1);
-    const QTextLayout* shown = block.layout();
-    if (uniformFont && (!shown || shown->lineCount() == 0) && oneLine.Fits(text)) {
+  qsizetype start = 0;
+  for (int number = 0; number < blocks; ++number) {
+    qsizetype end = all.indexOf(QChar::ParagraphSeparator, start);
+    if (end < 0) end = all.size();
+    const QStringView text = QStringView(all).mid(start, end - start);
+    start = end + 1;
+    // A line that plainly fits shows as one, laid out or not.
+    if (uniformFont && oneLine.Fits(text)) {
       lines.push_back(ToCp1251(text));
       continue;
     }
+    const QTextBlock block = doc->findBlockByNumber(number);
+    const QTextLayout* shown = block.layout();
     if (layout) layout->ensureBlockLayout(block);
     const int count = shown ? shown->lineCount() : 0;
     if (count == 0) {

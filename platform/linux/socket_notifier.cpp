@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,11 @@ sockets::Dispatch dispatch = nullptr;
 unsigned notifierSerial = 0;   // changes whenever the notifier goes: a batch in hand stops
 uint32_t nextWatchSerial = 0;  // tells a handle's registration from an earlier one's
 std::unordered_map<Handle, std::unique_ptr<qtui::SocketWatch>> watches;
+sockets::Turn turn = nullptr;  // asked for and not yet run
+bool turnPosted = false;
+// Posted to the notifier for the socket layer's turn: the toolkit hands an event posted meanwhile to
+// the next pass of its loop, after the input and paint that wait.
+const QEvent::Type TurnEvent = QEvent::Type(QEvent::registerEventType());
 
 }  // namespace
 
@@ -111,17 +117,23 @@ class Notifier final : public QSocketNotifier {
 
  protected:
   bool event(QEvent* e) override {
+    if (e->type() == TurnEvent) {
+      turnPosted = false;
+      if (sockets::Turn t = std::exchange(turn, nullptr)) t();
+      return true;
+    }
     if (e->type() != QEvent::SockAct) return QSocketNotifier::event(e);
     Ready();
     return true;  // this notifier may be gone by now
   }
 
  private:
-  // Notifications come batch after batch for a slice of time, as WinSock's queued messages all come
-  // before the window is painted again: a storm of connections then costs one paint a slice rather
-  // than one each. What stays ready after the slice keeps the set readable for the next turn.
+  // Notifications come one after another for a slice of time, as WinSock's queued messages come
+  // before input and paint for as long as the loop lets them: a storm of connections then costs one
+  // paint a slice rather than one each. The set reports by level, so what is left of a batch when the
+  // slice ends, and what stays ready, keeps it readable for the next turn.
   static void Ready() {
-    const auto sliceEnd = std::chrono::steady_clock::now() + Slice;
+    const auto sliceEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(sockets::SliceMs);
     const unsigned serial = notifierSerial;
     epoll_event events[Batch];
     for (;;) {
@@ -136,12 +148,11 @@ class Notifier final : public QSocketNotifier {
         if (qtui::SocketWatch* w = Current(events[i].data.u64)) w->WriteReady(events[i].events);
         if (notifierSerial != serial) return;
         if (qtui::SocketWatch* w = Current(events[i].data.u64)) w->Settle();
+        if (std::chrono::steady_clock::now() >= sliceEnd) return;
       }
-      if (std::chrono::steady_clock::now() >= sliceEnd) return;
     }
   }
 
-  static constexpr std::chrono::milliseconds Slice{10};
   static constexpr int Batch = 256;  // events taken from the set at a time
 };
 
@@ -158,11 +169,20 @@ void qtui::StartNotifier(sockets::Dispatch d) {
 void qtui::StopNotifier() {
   ++notifierSerial;
   watches.clear();
-  delete notifier;
+  delete notifier;  // and the turn posted to it
   notifier = nullptr;
+  turn = nullptr;
+  turnPosted = false;
   close(epollSet);
   epollSet = -1;
   dispatch = nullptr;
+}
+
+void sockets::RequestTurn(Turn t) {
+  turn = t;
+  if (turnPosted || !notifier) return;
+  QCoreApplication::postEvent(notifier, new QEvent(TurnEvent));
+  turnPosted = true;
 }
 
 bool qtui::NotifierRunning() { return epollSet >= 0; }

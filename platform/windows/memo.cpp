@@ -10,19 +10,54 @@
 
 namespace {
 
-// The memo's text split at its own line breaks, each part as [Start, End) without the break.
-struct TextLine {
-  size_t Start = 0, End = 0;
-  bool Odd = false;  // holds a lone CR or LF, which the control may or may not break at
+// Where the edit control of this system begins a new line besides CR LF: a lone LF does on some
+// implementations and not on others. Asked once of a hidden control of the memo's class and style.
+struct LoneBreaks {
+  bool Lf = false, Cr = false;
 };
 
-std::vector<TextLine> SplitLines(const std::wstring& text) {
+LoneBreaks LoneBreaksOf(HWND memo) {
+  static const LoneBreaks found = [memo] {
+    wchar_t className[64] = {};
+    GetClassNameW(memo, className, 64);
+    const DWORD style = DWORD(GetWindowLongW(memo, GWL_STYLE)) & ~(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL);
+    const auto instance = HINSTANCE(GetWindowLongPtrW(memo, GWLP_HINSTANCE));
+    // A popup of its own: its notifications reach no window of the program.
+    HWND probe = CreateWindowExW(0, className, L"a\nb\rc", style | WS_POPUP, 0, 0, 1000, 200, nullptr, nullptr,
+                                 instance, nullptr);
+    LoneBreaks breaks;
+    if (!probe) return breaks;
+    auto startsLine = [probe](int at) {
+      LRESULT line = SendMessageW(probe, EM_LINEFROMCHAR, WPARAM(at), 0);
+      return SendMessageW(probe, EM_LINEINDEX, WPARAM(line), 0) == at;
+    };
+    breaks.Lf = startsLine(2);
+    breaks.Cr = startsLine(4);
+    DestroyWindow(probe);
+    return breaks;
+  }();
+  return found;
+}
+
+// The memo's text split where the control begins a line for a break in the text, each part as
+// [Start, End) without the break.
+struct TextLine {
+  size_t Start = 0, End = 0;
+  bool Odd = false;  // holds a lone CR or LF that does not break: how it shows is the control's
+};
+
+std::vector<TextLine> SplitLines(const std::wstring& text, LoneBreaks breaks) {
   std::vector<TextLine> lines(1);
+  auto breakAt = [&lines](size_t end, size_t next) {
+    lines.back().End = end;
+    lines.push_back({next, next, false});
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
-      lines.back().End = i;
-      lines.push_back({i + 2, i + 2, false});
+      breakAt(i, i + 2);
       ++i;
+    } else if ((text[i] == L'\n' && breaks.Lf) || (text[i] == L'\r' && breaks.Cr)) {
+      breakAt(i, i + 1);
     } else if (text[i] == L'\r' || text[i] == L'\n') {
       lines.back().Odd = true;
     }
@@ -35,7 +70,13 @@ std::vector<TextLine> SplitLines(const std::wstring& text) {
 // counts its lines by walking them from the first makes every per-line message cost the whole text.
 class LineReader {
  public:
-  LineReader(HWND memo, std::wstring text) : memo_(memo), text_(std::move(text)), lines_(SplitLines(text_)) {
+  LineReader(HWND memo, std::wstring text)
+      : memo_(memo),
+        text_(std::move(text)),
+        bytes_(win::Cp1251FromWide(text_)),
+        lines_(SplitLines(text_, LoneBreaksOf(memo))) {
+    // One conversion of the whole text rather than one per line: a character is one byte in the code
+    // page, so a line's bytes sit where its characters do, unless a pair of surrogates became one byte.
     odd_.push_back(0);
     for (const TextLine& line : lines_) odd_.push_back(odd_.back() + (line.Odd ? 1 : 0));
   }
@@ -53,8 +94,7 @@ class LineReader {
     if (from >= to) return;
     if (size_t(next - first) == to - from && odd_[to] == odd_[from]) {
       // As many display lines as text lines: none of them is wrapped.
-      for (size_t i = from; i < to; ++i)
-        shown_.push_back(win::Cp1251FromWide(text_.substr(lines_[i].Start, lines_[i].End - lines_[i].Start)));
+      for (size_t i = from; i < to; ++i) shown_.push_back(Bytes(lines_[i].Start, lines_[i].End - lines_[i].Start));
       return;
     }
     if (to - from == 1) {
@@ -71,11 +111,18 @@ class LineReader {
     LRESULT start = SendMessageW(memo_, EM_LINEINDEX, WPARAM(line), 0);
     if (start < 0 || size_t(start) > text_.size()) return {};
     LRESULT length = SendMessageW(memo_, EM_LINELENGTH, WPARAM(start), 0);
-    return win::Cp1251FromWide(text_.substr(size_t(start), size_t(std::max<LRESULT>(length, 0))));
+    return Bytes(size_t(start), std::min(size_t(std::max<LRESULT>(length, 0)), text_.size() - size_t(start)));
+  }
+
+  // The characters [start, start + length) of the text in the code page.
+  std::string Bytes(size_t start, size_t length) const {
+    if (bytes_.size() == text_.size()) return bytes_.substr(start, length);
+    return win::Cp1251FromWide(text_.substr(start, length));
   }
 
   HWND memo_;
   std::wstring text_;
+  std::string bytes_;  // the whole text in the code page, used when it lines up with text_
   std::vector<TextLine> lines_;
   std::vector<size_t> odd_;  // odd lines before each text line
   std::vector<std::string> shown_;

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <unordered_map>
+
 #include "platform/ui.h"
 #include "platform/windows/control.h"
 
@@ -18,6 +20,35 @@ void RecreateWithStyle(ui::Control* control, DWORD style) {
   control->SettingText = true;
   SetWindowTextW(fresh, text.c_str());
   control->SettingText = false;
+}
+
+// What a check box or radio button last answered about its state. Asking its window procedure costs
+// half a microsecond under Wine, and a Send reads two boxes for every line of the memo: more than
+// all the rest of a long Send. The state changes only while that procedure runs, and every call of
+// it passes the procedure put before it here, which forgets the answer whenever a message other than
+// the question itself comes through (on its way in and out: a change may come after a notification).
+struct CheckState {
+  const ui::Control* Control = nullptr;  // and its creation number: the handle may be another's later
+  unsigned Serial = 0;
+  WNDPROC Next = nullptr;  // the window's procedure before this one
+  bool Known = false;
+  bool Checked = false;
+};
+std::unordered_map<HWND, CheckState> checkStates;
+
+LRESULT CALLBACK CheckStateProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto it = checkStates.find(window);
+  if (it == checkStates.end()) return DefWindowProcW(window, message, wParam, lParam);
+  const WNDPROC next = it->second.Next;
+  if (message == BM_GETCHECK) return CallWindowProcW(next, window, message, wParam, lParam);
+  it->second.Known = false;
+  const LRESULT result = CallWindowProcW(next, window, message, wParam, lParam);
+  it = checkStates.find(window);  // what ran meanwhile may have changed the table
+  if (it != checkStates.end()) {
+    it->second.Known = false;
+    if (message == WM_NCDESTROY) checkStates.erase(it);
+  }
+  return result;
 }
 
 }  // namespace
@@ -46,7 +77,22 @@ void ui::SetChecked(Control* control, bool checked) {
 }
 
 bool ui::Checked(Control* control) {
-  return control && control->Window && SendMessageW(control->Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  if (!control || !control->Window) return false;
+  HWND window = control->Window;
+  CheckState& entry = checkStates[window];
+  if (entry.Control != control || entry.Serial != control->Serial) {
+    entry = CheckState{control, control->Serial, nullptr, false, false};
+    entry.Next =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CheckStateProc)));
+  }
+  if (entry.Known) return entry.Checked;
+  const bool checked = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  auto it = checkStates.find(window);
+  if (it != checkStates.end()) {
+    it->second.Checked = checked;
+    it->second.Known = true;
+  }
+  return checked;
 }
 
 void ui::SetReadOnly(Control* control, bool readOnly) {

@@ -346,13 +346,56 @@ TEST(SocketLayer, BlockedWriteWaitsForTheSocketAndLaterWritesQueueBehind) {
 
   const std::string bulk = Pattern(16 << 20);
   socket->Write(bulk.data(), int32_t(bulk.size()));
-  EXPECT_TRUE(socket->WriteBlocked());
+  EXPECT_EQ(socket->Queued(), bulk.size()) << "nothing leaves before the loop turns";
+  EXPECT_TRUE(ui_test::WaitFor([&] { return socket->WriteBlocked(); }));
   socket->Write("tail", 4);
   test_peer::SetBuffers(peer, 1 << 20);  // reading on at a pace that keeps the test short
   std::string arrived = test_peer::ReceiveExactly(peer, bulk.size() + 4, 120000);
   EXPECT_TRUE(arrived == bulk + "tail") << "got " << arrived.size() << " bytes";
   EXPECT_TRUE(ui_test::WaitFor([&] { return !socket->WriteBlocked(); }));
   test_peer::Close(peer);
+  test_peer::Close(listener);
+}
+
+// Reads until the other side closes: everything that came, and whether it closed in time.
+std::string ReceiveUntilClosed(test_peer::Socket peer, bool& closed) {
+  std::string arrived;
+  closed = ui_test::WaitFor(
+      [&] {
+        bool ended = false;
+        arrived += test_peer::Receive(peer, &ended);
+        return ended;
+      },
+      60000);
+  return arrived;
+}
+
+TEST(SocketLayer, CloseDropsWhatIsStillQueued) {
+  test_peer::Socket listener = test_peer::Listen();
+  test_peer::SetBuffers(listener, 4096);  // inherited by the accepted sockets
+  const std::string bulk = Pattern(16 << 20);
+  for (bool blockedFirst : {false, true}) {
+    SCOPED_TRACE(blockedFirst ? "closed while the peer does not read" : "closed before the loop turned");
+    auto socket = Socket::Create();
+    socket->Connect(test_peer::LocalPort(listener), "127.0.0.1");
+    test_peer::Socket peer = test_peer::Accept(listener);
+    ASSERT_NE(peer, test_peer::None);
+    socket->Write(bulk.data(), int32_t(bulk.size()));
+    if (blockedFirst) {
+      ASSERT_TRUE(ui_test::WaitFor([&] { return socket->WriteBlocked(); }));
+    }
+    socket->Close();
+    EXPECT_EQ(socket->Queued(), 0u);
+    bool closed = false;
+    const std::string arrived = ReceiveUntilClosed(peer, closed);
+    EXPECT_TRUE(closed);
+    EXPECT_LT(arrived.size(), bulk.size());
+    if (!blockedFirst) {
+      EXPECT_EQ(arrived.size(), 0u);
+    }
+    EXPECT_TRUE(bulk.compare(0, arrived.size(), arrived) == 0) << "what came is the start of what was written";
+    test_peer::Close(peer);
+  }
   test_peer::Close(listener);
 }
 

@@ -184,6 +184,24 @@ TEST_F(TcpServerTest, SendGivesEveryClientTheSameExactBytes) {
   for (auto peer : {a, b}) EXPECT_EQ(test_peer::Receive(peer), "");
 }
 
+TEST_F(TcpServerTest, SendsReturnBeforeTheirBytesLeaveWhichThenReachEveryClientOnceInOrder) {
+  Open(DataType::String);
+  test_peer::Socket a = Join("127.0.0.1");
+  test_peer::Socket b = Join("127.0.0.2");
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string line = "line " + std::to_string(i);
+    Send(DataType::String, MakeString(line));
+    Send(DataType::String, MakeString("\r\n"));
+    expected += line + "\r\n";
+  }
+  // Nothing has left yet: the loop has not turned since.
+  for (auto peer : {a, b}) EXPECT_EQ(test_peer::Receive(peer), "");
+  for (auto peer : {a, b}) EXPECT_TRUE(test_peer::ReceiveExactly(peer, expected.size()) == expected);
+  Settle();
+  for (auto peer : {a, b}) EXPECT_EQ(test_peer::Receive(peer), "") << "every byte once";
+}
+
 TEST_F(TcpServerTest, SendTakesItsValueEvenWhileStoppedButSendsOnlyToClients) {
   Value second = MakeString("b");
   Value event = MakeString("a");

@@ -60,21 +60,22 @@ class MainWindowTest : public testing::Test {
   }
   // Starts the server role on a free port and answers the port.
   uint16_t StartServer() {
-    test_peer::Socket probe = test_peer::Listen(0);
-    uint16_t port = test_peer::LocalPort(probe);
-    test_peer::Close(probe);
+    // Free on every local address: an ephemeral port free on 127.0.0.1 may be a peer's on 127.0.0.2.
+    uint16_t port = test_peer::FreePort();
     ui_test::Click(roles->ServerRadio->Handle());
     SetPort(port);
     ui_test::Click(settings->ConnectButton->Handle());
     return port;
   }
-  bool WaitListLines(size_t n) {
-    return ui_test::WaitFor([&] {
-      std::string text = ListText();
-      size_t lines = text.empty() ? 0 : 1;
-      for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
-      return lines == n;
-    });
+  bool WaitListLines(size_t n, int timeoutMs = 5000) {
+    return ui_test::WaitFor(
+        [&] {
+          std::string text = ListText();
+          size_t lines = text.empty() ? 0 : 1;
+          for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+          return lines == n;
+        },
+        timeoutMs);
   }
 
   std::unique_ptr<MainWindowScheme> scheme;
@@ -273,9 +274,65 @@ TEST_F(MainWindowTest, ServerTakesEveryClientThatConnectsWhileItIsAway) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_TRUE(allConnected()) << "clients turned away while the program was busy";
   // Back in its loop, the program takes and lists every one of them.
-  EXPECT_TRUE(WaitListLines(Clients));
+  // The list is made anew at every client that comes or goes: many of them take a while.
+  EXPECT_TRUE(WaitListLines(Clients, 120000));
   for (auto client : clients) test_peer::Close(client);
-  EXPECT_TRUE(WaitListLines(0));
+  EXPECT_TRUE(WaitListLines(0, 120000));
+}
+
+TEST_F(MainWindowTest, ALargeSendReachesEveryClientOnceAndInOrder) {
+  uint16_t port = StartServer();
+  test_peer::Socket a = test_peer::Connect(port, "127.0.0.2");
+  ASSERT_TRUE(WaitListLines(1));
+  test_peer::Socket b = test_peer::Connect(port, "127.0.0.3");
+  ASSERT_TRUE(WaitListLines(2));
+  // Short lines, as many as make a Send of about 1 MiB, none of them wrapped.
+  std::string memo, once;
+  for (int i = 0; i < 60000; ++i) {
+    const std::string line = "line " + std::to_string(i) + (i % 3 ? " of the memo" : "");
+    memo += (i ? "\r\n" : "") + line;
+    once += line + "\r\n";
+  }
+  SetMemo(memo);
+  Send();
+  Send();  // the second comes after the first
+  ui_test::Click(transmit->LfBox->Handle());
+  EXPECT_FALSE(ui::Checked(transmit->LfBox->Handle())) << "a click after the Sends is answered";
+  ui_test::Click(transmit->LfBox->Handle());
+  for (auto peer : {a, b}) EXPECT_TRUE(test_peer::ReceiveExactly(peer, 2 * once.size(), 60000) == once + once);
+  ui_test::WaitFor([] { return false; }, 200);  // anything more would have come by now
+  for (auto peer : {a, b}) EXPECT_EQ(test_peer::Receive(peer), "") << "every byte once";
+  test_peer::Close(a);
+  test_peer::Close(b);
+}
+
+TEST_F(MainWindowTest, AClickIsAnsweredWhileAStormOfClientsWaitsToBeTaken) {
+  uint16_t port = StartServer();
+  ASSERT_TRUE(ListShown());
+  // The system completes every handshake while the program is away from its loop; then a click comes.
+  // More than one slice of the loop takes (under Wine each costs far more than natively).
+#ifdef _WIN32
+  constexpr size_t Clients = 1000;
+#else
+  constexpr size_t Clients = 2000;
+#endif
+  std::vector<test_peer::Socket> clients;
+  clients.reserve(Clients);
+  for (size_t i = 0; i < Clients; ++i) clients.push_back(test_peer::StartConnect(port, "127.0.0.2"));
+  const auto waitedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto allConnected = [&] { return std::all_of(clients.begin(), clients.end(), test_peer::ConnectDone); };
+  while (!allConnected() && std::chrono::steady_clock::now() < waitedUntil)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(allConnected());
+  ui_test::Click(transmit->CrBox->Handle());
+  EXPECT_FALSE(ui::Checked(transmit->CrBox->Handle())) << "the click was handled";
+  Value taken;
+  controller->Server->Count(taken, 0);
+  EXPECT_LT(AsInteger(taken), int32_t(Clients)) << "before every waiting client was taken";
+  // The list is made anew at every client that comes or goes: many of them take a while.
+  EXPECT_TRUE(WaitListLines(Clients, 120000));
+  for (auto client : clients) test_peer::Close(client);
+  EXPECT_TRUE(WaitListLines(0, 120000));
 }
 
 TEST_F(MainWindowTest, ClientDisconnectDisablesSend) {

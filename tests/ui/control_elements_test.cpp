@@ -196,6 +196,31 @@ TEST_F(ControlElements, MemoAddPutsEachValueOnALineOfItsOwn) {
   EXPECT_EQ(ui::Text(memo.Handle()), "a");
 }
 
+TEST_F(ControlElements, MemoLinesAnswerTheSameHoweverOftenAndInWhateverOrderTheyAreRead) {
+  Memo memo(form.get());
+  Place(&memo, 10, 10, 300, 200);
+  Start();
+  ui::SetText(memo.Handle(), "one\r\ntwo and a line long enough to leave no room\r\nthree");
+  Value answer;
+  memo.GetLines(answer, 0);
+  ValueArray* array = AsArray(answer);
+  ASSERT_NE(array, nullptr);
+  auto item = [&](int32_t i) {
+    Value read;
+    array->GetItem(MakeInteger(i), read);
+    return AsText(read);
+  };
+  const std::string two = "two and a line long enough to leave no room";
+  // In order, then again, backwards and skipping: the lines of a walk handed over are read anew.
+  for (int32_t i : {0, 1, 1, 2, 0, 2, 1, 1, 0}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(item(i), (std::vector<std::string>{"one", two, "three"})[size_t(i)]);
+  }
+  EXPECT_EQ(array->ItemCount(), 3);
+  EXPECT_EQ(item(1), two);
+  EXPECT_EQ(Lines(memo), (std::vector<std::string>{"one", two, "three"}));
+}
+
 TEST_F(ControlElements, RichEditTakesColourAndStyleFromTheChain) {
   RichEdit log(form.get());
   log.Font.Charset = 204;

@@ -207,6 +207,31 @@ TEST_F(Controls, CheckBoxTogglesBeforeReportingTheClick) {
   EXPECT_EQ(box.clicks, 3) << "setting the state is no click";
 }
 
+TEST_F(Controls, AStateReadAgainAndAgainFollowsEveryChange) {
+  // Each read twice: a second read answers as the box does, whatever came between.
+  Watcher& box = Make(ui::Kind::CheckBox, window, {10, 10, 120, 20}, "box", "box");
+  auto reads = [&] { return std::vector<bool>{ui::Checked(box.control), ui::Checked(box.control)}; };
+  EXPECT_EQ(reads(), (std::vector<bool>{false, false}));
+  ui_test::Click(box.control);
+  EXPECT_EQ(reads(), (std::vector<bool>{true, true}));
+  ui_test::PressKey(box.control, ui::VkSpace);
+  EXPECT_EQ(reads(), (std::vector<bool>{false, false})) << "the space bar toggles it";
+  ui::SetChecked(box.control, true);
+  EXPECT_EQ(reads(), (std::vector<bool>{true, true}));
+  ui_test::Click(box.control);
+  EXPECT_EQ(box.checkedAtClick, (std::vector<bool>{true, false, false})) << "read while each click is reported";
+  EXPECT_EQ(reads(), (std::vector<bool>{false, false}));
+
+  // A box made after another was destroyed may get the same handle: it answers its own state.
+  ui::SetChecked(box.control, true);
+  EXPECT_TRUE(ui::Checked(box.control));
+  ui::Destroy(box.control);
+  for (int i = 0; i < 4; ++i) {
+    Watcher& fresh = Make(ui::Kind::CheckBox, window, {10, 40 + 25 * i, 120, 20}, "fresh", "fresh");
+    EXPECT_FALSE(ui::Checked(fresh.control));
+  }
+}
+
 TEST_F(Controls, GroupBoxesHearKeysBeforeTheFocusedControl) {
   ui::EnableKeyboardNavigation(window);
   Watcher& outer = Make(ui::Kind::GroupBox, window, {10, 10, 400, 250}, "outer", "outer");

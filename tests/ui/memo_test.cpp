@@ -132,6 +132,38 @@ TEST_F(MemoTest, WrappedLinesAmongManyShortOnesAreEachSplit) {
   EXPECT_EQ(at, shown.size()) << "no line more than the text has";
 }
 
+TEST_F(MemoTest, LoneBreaksGiveTheLinesTheControlShowsForThem) {
+  // A lone LF or CR breaks the line in some edit controls and shows within it in others: either way
+  // the lines of a long text, wrapped ones among them, are those the control shows.
+  const std::string longLine = "one two three four five six seven eight nine ten eleven twelve thirteen";
+  ui::Control* reference = MakeMemo(window, {220, 10, 200, 120}, nullptr);
+  const std::string lones[] = {"\n", "\r"};
+  for (const std::string& lone : lones) {
+    SCOPED_TRACE(lone == "\n" ? "LF" : "CR");
+    ui::SetText(memo, "ab" + lone + "cd");
+    const std::vector<std::string> small = ui::DisplayLines(memo);
+    const bool breaks = small.size() == 2;
+    const std::vector<std::string> expected =
+        breaks ? std::vector<std::string>{"ab", "cd"} : std::vector<std::string>{"ab" + lone + "cd"};
+    EXPECT_EQ(small, expected);
+    std::string text, withFullBreaks;
+    for (size_t i = 0; i < 400; ++i) {
+      const std::string line = i % 97 == 3 ? longLine : "line " + std::to_string(i);
+      text += line + (i + 1 < 400 ? lone : "");
+      withFullBreaks += line + (i + 1 < 400 ? "\r\n" : "");
+    }
+    ui::SetText(memo, text);
+    ui::SetText(reference, breaks ? withFullBreaks : text);
+    const std::vector<std::string> shown = ui::DisplayLines(memo);
+    EXPECT_EQ(shown, ui::DisplayLines(reference));
+    if (breaks) {
+      EXPECT_GT(shown.size(), 400u) << "each line of its own, the long ones wrapped";
+    } else {
+      EXPECT_EQ(Joined(shown), text) << "the lone breaks stay within the lines";
+    }
+  }
+}
+
 TEST_F(MemoTest, LinesOfAHiddenMemoFollowItsWidth) {
   ui::Control* hidden = MakeMemo(window, {10, 150, 580, 120}, nullptr);
   ui::SetVisible(hidden, false);

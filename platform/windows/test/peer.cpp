@@ -27,6 +27,21 @@ void Release(SOCKET s) {
   WSACleanup();
 }
 
+BOOL CALLBACK KeepIfNotifyWindow(HWND window, LPARAM result) {
+  char name[16] = {};
+  if (GetClassNameA(window, name, sizeof name) == 0 || lstrcmpA(name, "Socket") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(result) = window;
+  return FALSE;
+}
+
+// The notification window of this thread: other programs on the desktop (tests run side by side)
+// may have a window of the same class, whose messages this thread cannot see.
+HWND OwnNotifyWindow() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), KeepIfNotifyWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 sockaddr_in Loopback(const char* dotted, uint16_t port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -178,27 +193,8 @@ void test_peer::Reset(Socket s) {
   Release(SOCKET(s));
 }
 
-namespace {
-
-// The layer's notification window of this thread: another program on the desktop, the one under test
-// among them, may have a "Socket" window of its own.
-BOOL CALLBACK TakeIfNotifier(HWND window, LPARAM into) {
-  char name[16];
-  if (GetClassNameA(window, name, sizeof name) == 0 || std::strcmp(name, "Socket") != 0) return TRUE;
-  *reinterpret_cast<HWND*>(into) = window;
-  return FALSE;
-}
-
-HWND OwnNotifier() {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), TakeIfNotifier, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-}  // namespace
-
 bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
-  HWND window = OwnNotifier();
+  HWND window = OwnNotifyWindow();
   if (!window) return false;
   DWORD start = GetTickCount();
   for (;;) {
@@ -218,7 +214,7 @@ bool test_peer::WaitNotificationPending(uintptr_t handle, int timeoutMs) {
 }
 
 bool test_peer::NotifierRunning() {
-  if (!OwnNotifier()) return false;
+  if (!OwnNotifyWindow()) return false;
   SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
   if (probe == INVALID_SOCKET) return WSAGetLastError() != WSANOTINITIALISED;
   closesocket(probe);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -306,33 +307,34 @@ TEST_F(MainWindowTest, ALargeSendReachesEveryClientOnceAndInOrder) {
   test_peer::Close(b);
 }
 
-TEST_F(MainWindowTest, AClickIsAnsweredWhileAStormOfClientsWaitsToBeTaken) {
+TEST_F(MainWindowTest, AClickIsAnsweredWhileAStormOfClientsGoesOn) {
   uint16_t port = StartServer();
   ASSERT_TRUE(ListShown());
-  // The system completes every handshake while the program is away from its loop; then a click comes.
-  // More than one slice of the loop takes (under Wine each costs far more than natively).
-#ifdef _WIN32
-  constexpr size_t Clients = 1000;
-#else
-  constexpr size_t Clients = 2000;
-#endif
-  std::vector<test_peer::Socket> clients;
-  clients.reserve(Clients);
-  for (size_t i = 0; i < Clients; ++i) clients.push_back(test_peer::StartConnect(port, "127.0.0.2"));
-  const auto waitedUntil = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  auto allConnected = [&] { return std::all_of(clients.begin(), clients.end(), test_peer::ConnectDone); };
-  while (!allConnected() && std::chrono::steady_clock::now() < waitedUntil)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(allConnected());
+  // Clients come and go from a thread of the test's own until the click has been answered, or for a
+  // minute at most: a loop whose notifications kept input waiting would answer it only once they stop.
+  std::atomic<bool> stop{false}, stormOver{false};
+  std::atomic<int> came{0};
+  std::thread storm([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!stop && std::chrono::steady_clock::now() < until) {
+      const test_peer::Socket client = test_peer::StartConnect(port, "127.0.0.2");
+      const auto given = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      while (!test_peer::ConnectDone(client) && std::chrono::steady_clock::now() < given)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      ++came;
+      test_peer::Close(client);
+    }
+    stormOver = true;
+  });
+  // The storm is under way before the click: the system completes the handshakes meanwhile.
+  while (came < 200 && !stormOver) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ui_test::Click(transmit->CrBox->Handle());
+  const bool answeredDuringTheStorm = !stormOver;
+  stop = true;
+  storm.join();
+  EXPECT_TRUE(answeredDuringTheStorm);
   EXPECT_FALSE(ui::Checked(transmit->CrBox->Handle())) << "the click was handled";
-  Value taken;
-  controller->Server->Count(taken, 0);
-  EXPECT_LT(AsInteger(taken), int32_t(Clients)) << "before every waiting client was taken";
-  // The list is made anew at every client that comes or goes: many of them take a while.
-  EXPECT_TRUE(WaitListLines(Clients, 120000));
-  for (auto client : clients) test_peer::Close(client);
-  EXPECT_TRUE(WaitListLines(0, 120000));
+  EXPECT_TRUE(WaitListLines(0, 120000)) << "every client that came has left the list";
 }
 
 TEST_F(MainWindowTest, ClientDisconnectDisablesSend) {

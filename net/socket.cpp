@@ -221,6 +221,9 @@ void Socket::DropPending() {
 
 void Socket::Close() {
   if (!Active()) return;
+  // What is queued goes as far as the system takes it now, as a write that is sent at once would
+  // have gone before the close; the rest is dropped.
+  if (!pending_.Empty() && !writeBlocked_) Flush(SliceEnd());
   sockets::Handle h = handle_;
   sockets::AsyncSelect(h, 0);
   sockets::CloseSocket(h);

@@ -370,7 +370,9 @@ std::string ReceiveUntilClosed(test_peer::Socket peer, bool& closed) {
   return arrived;
 }
 
-TEST(SocketLayer, CloseDropsWhatIsStillQueued) {
+// Close hands the system what it takes at once, as writes sent at once would have been, and drops the
+// rest: whether the queue had begun to leave or not.
+TEST(SocketLayer, CloseSendsWhatTheSystemTakesAndDropsTheRest) {
   test_peer::Socket listener = test_peer::Listen();
   test_peer::SetBuffers(listener, 4096);  // inherited by the accepted sockets
   const std::string bulk = Pattern(16 << 20);
@@ -389,10 +391,8 @@ TEST(SocketLayer, CloseDropsWhatIsStillQueued) {
     bool closed = false;
     const std::string arrived = ReceiveUntilClosed(peer, closed);
     EXPECT_TRUE(closed);
+    EXPECT_GT(arrived.size(), 0u);
     EXPECT_LT(arrived.size(), bulk.size());
-    if (!blockedFirst) {
-      EXPECT_EQ(arrived.size(), 0u);
-    }
     EXPECT_TRUE(bulk.compare(0, arrived.size(), arrived) == 0) << "what came is the start of what was written";
     test_peer::Close(peer);
   }

@@ -348,13 +348,14 @@ TEST_F(RichEdit, PastTheCapTheNewestTextStays) {
 }
 
 TEST_F(RichEdit, AReadSeesEverythingAppendedWhileTheDisplayCatchesUp) {
-  // More than the log puts on screen in one turn, read after a few turns of the loop.
+  // More than the log puts on screen in one turn, read after a few turns of the loop; less than the
+  // floor of the memory budget, which the memory earlier tests left with the process may bring on.
   std::string appended;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     std::string line = std::to_string(i) + " " + std::string(600, char('a' + i % 26)) + "\n";
     ui::RichAppend(log, line, Black, 0);
     appended += line;
-    if (i % 1000 == 999) ui::ProcessPendingEvents();
+    if (i % 500 == 499) ui::ProcessPendingEvents();
   }
   ui::ProcessPendingEvents();
   appended.pop_back();
